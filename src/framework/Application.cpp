@@ -1,0 +1,59 @@
+#include "framework/Application.h"
+
+#include "framework/ExecutableFile.h"
+
+#include <QCoreApplication>
+
+namespace {
+Application *g_instance = nullptr;
+std::function<void()> g_doEventsHook;
+} // namespace
+
+Application::Application()
+{
+    g_instance = this;
+}
+
+Application::~Application()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+Application *Application::Instance()
+{
+    return g_instance;
+}
+
+FolderItem Application::ExecutableFile() const
+{
+    return ::ExecutableFile();
+}
+
+int Application::MajorVersion() const
+{
+    return TREVALLONIX_MAJOR_VERSION;
+}
+
+int Application::MinorVersion() const
+{
+    return TREVALLONIX_MINOR_VERSION;
+}
+
+void Application::DoEvents(int milliseconds)
+{
+    Q_UNUSED(milliseconds);
+    if (g_doEventsHook)
+        g_doEventsHook();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Application::Quit(int exitCode)
+{
+    QCoreApplication::exit(exitCode);
+}
+
+void Application::SetDoEventsHook(std::function<void()> hook)
+{
+    g_doEventsHook = std::move(hook);
+}

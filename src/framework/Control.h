@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/ControlLayout.h"
+
+#include <QWidget>
+
+// The events every control may raise with its window: Open when the window opens, Close
+// when it closes, EnableMenuItems when the menus are updated while the control has the
+// keyboard focus.
+class ControlEvents {
+public:
+    virtual ~ControlEvents() = default;
+    virtual void RaiseOpen() {}
+    virtual void RaiseClose() {}
+    virtual void RaiseEnableMenuItems() {}
+};
+
+// The members every control shares, on top of the Qt widget that draws it. Positions are
+// pixels inside the window's content area.
+template <class Widget>
+class Control : public Widget, public ControlEvents {
+public:
+    using Widget::Widget;
+
+    QString Name() const { return this->objectName(); }
+
+    int Left() const { return this->geometry().x(); }
+    int Top() const { return this->geometry().y(); }
+    int Width() const { return this->geometry().width(); }
+    int Height() const { return this->geometry().height(); }
+    void SetLeft(int left) { Move(QRect(left, Top(), Width(), Height())); }
+    void SetTop(int top) { Move(QRect(Left(), top, Width(), Height())); }
+    void SetWidth(int width) { Move(QRect(Left(), Top(), width, Height())); }
+    void SetHeight(int height) { Move(QRect(Left(), Top(), Width(), height)); }
+
+    // Whether the control is meant to be seen (also while its window is hidden).
+    bool Visible() const { return !this->isHidden(); }
+    void SetVisible(bool visible) { this->setVisible(visible); }
+    bool Enabled() const { return this->isEnabled(); }
+    void SetEnabled(bool enabled) { this->setEnabled(enabled); }
+    void SetFocus() { this->setFocus(Qt::OtherFocusReason); }
+    // Redraws the control at once rather than at the next pass of the event loop.
+    void Refresh(bool eraseBackground = true)
+    {
+        Q_UNUSED(eraseBackground);
+        this->repaint();
+    }
+
+private:
+    void Move(const QRect &rect) { ControlLayout::Place(this, rect); }
+};

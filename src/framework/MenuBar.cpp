@@ -1,0 +1,6 @@
+#include "framework/MenuBar.h"
+
+MenuBar::MenuBar(QObject *parent)
+    : MenuItem(QString(), parent)
+{
+}

@@ -1,0 +1,28 @@
+#include "framework/SpecialFolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+FolderItem FolderAt(const QString &path)
+{
+    if (std::optional<FolderItem> item = FolderItem::FromPath(path))
+        return *item;
+    return *FolderItem::FromPath(QDir::homePath());
+}
+
+} // namespace
+
+FolderItem SpecialFolder::Preferences()
+{
+    // The configuration folder always exists on a desktop, but not under a fresh home.
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QDir().mkpath(path);
+    return FolderAt(path);
+}
+
+FolderItem SpecialFolder::Documents()
+{
+    return FolderAt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}

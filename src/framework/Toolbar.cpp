@@ -1,0 +1,65 @@
+#include "framework/Toolbar.h"
+
+#include "framework/MenuItem.h"
+#include "framework/ToolItem.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+Toolbar::Toolbar(QWidget *parent)
+    : Control<QToolBar>(parent)
+{
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(24, 24));
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+ToolItem *Toolbar::Item(int index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
+}
+
+void Toolbar::Append(ToolItem *item)
+{
+    m_items.append(item);
+    QAction *action = item->Action();
+    connect(action, &QAction::triggered, this, [this, item] { emit Action(item); });
+    connect(item, &ToolItem::DropDownMenuChanged, this, &Toolbar::Rebuild);
+    Rebuild();
+}
+
+void Toolbar::Remove(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_items.removeAt(index);
+    Rebuild();
+}
+
+void Toolbar::Rebuild()
+{
+    clear();
+    for (ToolItem *item : std::as_const(m_items)) {
+        if (item->GetStyle() == ToolItem::Separator) {
+            addSeparator();
+            continue;
+        }
+        addAction(item->Action());
+        if (item->GetStyle() == ToolItem::DropDownButton) {
+            if (auto *button = qobject_cast<QToolButton *>(widgetForAction(item->Action())))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        if (MenuItem *menu = item->DropDownMenu()) {
+            disconnect(menu->Menu(), &QMenu::triggered, this, nullptr);
+            connect(menu->Menu(), &QMenu::triggered, this, [this, item, menu](QAction *chosen) {
+                if (MenuItem *entry = menu->EntryFor(chosen))
+                    emit DropDownMenuAction(item, entry);
+            });
+            if (auto *button = qobject_cast<QToolButton *>(widgetForAction(item->Action())))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+}

@@ -1,0 +1,321 @@
+#include "framework/Window.h"
+
+#include "framework/Control.h"
+#include "framework/MenuBar.h"
+#include "framework/Screen.h"
+#include "framework/Toolbar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace {
+bool g_eventLoopRunning = false;
+}
+
+Window::Window(int frameType)
+    : m_frameType(frameType)
+    , m_content(new QWidget(this))
+{
+    if (frameType != 0)
+        setWindowFlags(Qt::Dialog);
+    setCentralWidget(m_content);
+    // Controls stand at fixed pixel positions: a pixel-sized font keeps their text inside
+    // them whatever size the desktop's font has.
+    QFont font = m_content->font();
+    font.setPixelSize(12);
+    m_content->setFont(font);
+    m_content->installEventFilter(this);
+}
+
+Window::~Window() = default;
+
+void Window::SetEventLoopRunning(bool running)
+{
+    g_eventLoopRunning = running;
+    if (!running)
+        return;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(widget); window && window->m_pendingShow) {
+            window->m_pendingShow = false;
+            window->Show();
+        }
+    }
+}
+
+int Window::ChromeHeight() const
+{
+    int height = 0;
+    if (QWidget *menu = menuWidget(); menu && !menu->isHidden())
+        height += menu->sizeHint().height();
+    for (QToolBar *toolbar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly)) {
+        if (!toolbar->isHidden() && toolBarArea(toolbar) == Qt::TopToolBarArea)
+            height += toolbar->sizeHint().height();
+    }
+    return height;
+}
+
+QRect Window::ContentGeometry() const
+{
+    const QRect frame = geometry();
+    const int chrome = ChromeHeight();
+    return QRect(frame.x(), frame.y() + chrome, frame.width(), frame.height() - chrome);
+}
+
+void Window::SetContentGeometry(const QRect &rect)
+{
+    const int chrome = ChromeHeight();
+    setGeometry(rect.x(), rect.y() - chrome, rect.width(), rect.height() + chrome);
+    // Until the window is shown its layout has not sized the content area; do it now so that
+    // controls added meanwhile measure their locked edges against the right size.
+    if (!isVisible())
+        m_content->resize(qMax(rect.width(), minimumWidth()), qMax(rect.height(), minimumHeight() - chrome));
+}
+
+int Window::Left() const { return ContentGeometry().x(); }
+int Window::Top() const { return ContentGeometry().y(); }
+int Window::Width() const { return ContentGeometry().width(); }
+int Window::Height() const { return ContentGeometry().height(); }
+
+void Window::SetLeft(int left)
+{
+    QRect rect = ContentGeometry();
+    rect.moveLeft(left);
+    SetContentGeometry(rect);
+}
+
+void Window::SetTop(int top)
+{
+    QRect rect = ContentGeometry();
+    rect.moveTop(top);
+    SetContentGeometry(rect);
+}
+
+void Window::SetWidth(int width)
+{
+    QRect rect = ContentGeometry();
+    rect.setWidth(width);
+    SetContentGeometry(rect);
+}
+
+void Window::SetHeight(int height)
+{
+    QRect rect = ContentGeometry();
+    rect.setHeight(height);
+    SetContentGeometry(rect);
+}
+
+void Window::ApplySizeLimits()
+{
+    const QRect before = ContentGeometry();
+    const int chrome = ChromeHeight();
+    setMinimumSize(m_minContent.width(), m_minContent.height() + chrome);
+    setMaximumSize(m_maxContent.width(), qMin(m_maxContent.height() + chrome, QWIDGETSIZE_MAX));
+    SetContentGeometry(before);
+}
+
+void Window::SetMinWidth(int width)
+{
+    m_minContent.setWidth(width);
+    ApplySizeLimits();
+}
+
+void Window::SetMinHeight(int height)
+{
+    m_minContent.setHeight(height);
+    ApplySizeLimits();
+}
+
+void Window::SetMaxSize(int width, int height)
+{
+    m_maxContent = QSize(width, height);
+    ApplySizeLimits();
+}
+
+void Window::SetResizable(bool resizable)
+{
+    if (resizable) {
+        ApplySizeLimits();
+        return;
+    }
+    const QRect rect = ContentGeometry();
+    m_minContent = m_maxContent = rect.size();
+    ApplySizeLimits();
+}
+
+void Window::AddControl(QWidget *control, const QString &name, const QRect &rect, EdgeLocks locks)
+{
+    control->setParent(m_content);
+    control->setObjectName(name);
+    ControlLayout::Attach(control, rect, locks);
+    control->setVisible(true);
+    m_controls.append(control);
+}
+
+QWidget *Window::ControlByName(const QString &name) const
+{
+    for (QWidget *control : m_controls) {
+        if (control->objectName() == name)
+            return control;
+    }
+    return nullptr;
+}
+
+void Window::SetMenuBar(MenuBar *bar)
+{
+    m_menuBar = bar;
+    QMenuBar *qbar = menuBar();
+    qbar->clear();
+    if (!bar)
+        return;
+    for (int i = 0; i < bar->Count(); ++i)
+        qbar->addMenu(bar->Item(i)->Menu());
+    connect(bar, &MenuItem::Chosen, this, [this](MenuItem *item) { HandleMenuItem(item->Name()); });
+    connect(bar, &MenuItem::AboutToShow, this, &Window::RaiseEnableMenuItems);
+    ApplySizeLimits();
+}
+
+void Window::SetToolbar(Toolbar *toolbar)
+{
+    addToolBar(Qt::TopToolBarArea, toolbar);
+    m_controls.append(toolbar);
+    ApplySizeLimits();
+}
+
+void Window::AddMenuHandler(const QString &itemName, std::function<bool()> handler)
+{
+    m_menuHandlers.insert(itemName, std::move(handler));
+}
+
+bool Window::HandleMenuItem(const QString &itemName)
+{
+    const auto handler = m_menuHandlers.constFind(itemName);
+    if (handler == m_menuHandlers.constEnd())
+        return false;
+    return (*handler)();
+}
+
+void Window::RaiseEnableMenuItems()
+{
+    Event_EnableMenuItems();
+    for (QWidget *focus = QApplication::focusWidget(); focus; focus = focus->parentWidget()) {
+        if (m_controls.contains(focus)) {
+            if (auto *events = dynamic_cast<ControlEvents *>(focus))
+                events->RaiseEnableMenuItems();
+            break;
+        }
+    }
+}
+
+bool Window::RaiseKeyDown(const QString &key)
+{
+    return Event_KeyDown(key);
+}
+
+void Window::OpenOnce()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    for (QWidget *control : std::as_const(m_controls)) {
+        if (auto *events = dynamic_cast<ControlEvents *>(control))
+            events->RaiseOpen();
+    }
+    Event_Open();
+}
+
+void Window::Show()
+{
+    if (!g_eventLoopRunning) {
+        m_pendingShow = true;
+        return;
+    }
+    OpenOnce();
+    if (m_closed)
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
+void Window::Hide()
+{
+    hide();
+}
+
+void Window::Close()
+{
+    close();
+}
+
+void Window::ShowModal()
+{
+    OpenOnce();
+    if (m_closed)
+        return;
+    setWindowModality(Qt::ApplicationModal);
+    QRect area;
+    QWidget *over = m_frameType == 1 ? QApplication::activeWindow() : nullptr;
+    if (over && over != this) {
+        area = over->geometry();
+    } else {
+        const ScreenInfo screen = Screen(0);
+        area = QRect(screen.Left, screen.Top, screen.AvailableWidth, screen.AvailableHeight);
+    }
+    const QRect content = ContentGeometry();
+    SetContentGeometry(QRect(area.x() + (area.width() - content.width()) / 2,
+                             area.y() + (area.height() - content.height()) / 2, content.width(), content.height()));
+    show();
+    raise();
+    activateWindow();
+    if (!isVisible())
+        return;
+    QPointer<Window> self(this);
+    QEventLoop loop;
+    connect(this, &Window::Dismissed, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+}
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (Event_CancelClose(false)) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
+    Event_Close();
+    for (QWidget *control : std::as_const(m_controls)) {
+        if (auto *events = dynamic_cast<ControlEvents *>(control))
+            events->RaiseClose();
+    }
+    event->accept();
+    emit Dismissed();
+    deleteLater();
+}
+
+void Window::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        emit Dismissed();
+}
+
+bool Window::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Event_Activate();
+    return QMainWindow::event(event);
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::Resize)
+        ControlLayout::Follow(m_content);
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "framework/ControlLayout.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+
+class MenuBar;
+class MenuItem;
+class Toolbar;
+
+// A window of the program. Left, Top, Width and Height describe the content area, below the
+// menu bar and the toolbar, in screen pixels. Controls sit in the content area at pixel
+// positions; their locked edges keep their distance when the window changes size.
+//
+// Building a window does not open it: the first Show or ShowModal raises the Open events of
+// its controls, in the order they were added, then the window's own Event_Open, and then
+// shows it. While the run time has not started its event loop, Show waits for it, so that
+// the application's Open event comes first.
+class Window : public QMainWindow {
+    Q_OBJECT
+public:
+    // 0 document window; 1 movable modal dialog; 8 sheet.
+    explicit Window(int frameType = 0);
+    ~Window() override;
+
+    int FrameType() const { return m_frameType; }
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetWidth(int width);
+    void SetHeight(int height);
+    int MinWidth() const { return m_minContent.width(); }
+    int MinHeight() const { return m_minContent.height(); }
+    void SetMinWidth(int width);
+    void SetMinHeight(int height);
+    void SetMaxSize(int width, int height);
+    void SetResizable(bool resizable);
+
+    QString Title() const { return windowTitle(); }
+    void SetTitle(const QString &title) { setWindowTitle(title); }
+
+    void Show();
+    void Hide();
+    void Close();
+    // Shows the window application-modal and returns once it is hidden or closed.
+    void ShowModal();
+    bool Visible() const { return isVisible(); }
+
+    void SetMenuBar(MenuBar *bar);
+    MenuBar *GetMenuBar() const { return m_menuBar; }
+    void SetToolbar(Toolbar *toolbar);
+
+    // The content area, parent of every control.
+    QWidget *Content() const { return m_content; }
+    // Adds a control under its name at its rectangle in the content area.
+    void AddControl(QWidget *control, const QString &name, const QRect &rect, EdgeLocks locks = {});
+    QWidget *ControlByName(const QString &name) const;
+
+    // Binds the handler of the menu item with this Name while this window shows the bar.
+    void AddMenuHandler(const QString &itemName, std::function<bool()> handler);
+    // Runs the handler bound to the item's Name; false when there is none.
+    bool HandleMenuItem(const QString &itemName);
+    // Raised before a menu opens and before a shortcut is acted on: the window's own
+    // Event_EnableMenuItems, then that of the control with the keyboard focus.
+    void RaiseEnableMenuItems();
+    // Raised for a key press inside the window; true when it was handled.
+    bool RaiseKeyDown(const QString &key);
+
+    // Raises the Open events once; Show and ShowModal do this themselves.
+    void OpenOnce();
+    bool IsOpen() const { return m_opened; }
+    // True until the run time starts its event loop; Show then waits for it.
+    static void SetEventLoopRunning(bool running);
+
+signals:
+    // The window was hidden or closed.
+    void Dismissed();
+
+protected:
+    virtual void Event_Open() {}
+    virtual void Event_Close() {}
+    // Answering true refuses the close.
+    virtual bool Event_CancelClose(bool appQuitting)
+    {
+        Q_UNUSED(appQuitting);
+        return false;
+    }
+    virtual void Event_Activate() {}
+    virtual void Event_EnableMenuItems() {}
+    virtual bool Event_KeyDown(const QString &key)
+    {
+        Q_UNUSED(key);
+        return false;
+    }
+
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int ChromeHeight() const;
+    void ApplySizeLimits();
+    void SetContentGeometry(const QRect &rect);
+    QRect ContentGeometry() const;
+
+    int m_frameType;
+    QWidget *m_content;
+    MenuBar *m_menuBar = nullptr;
+    QSize m_minContent{0, 0};
+    QSize m_maxContent{32000, 32000};
+    bool m_opened = false;
+    bool m_closed = false;
+    bool m_pendingShow = false;
+    QList<QWidget *> m_controls;
+    QHash<QString, std::function<bool()>> m_menuHandlers;
+};

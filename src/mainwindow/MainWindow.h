@@ -1,0 +1,111 @@
+#pragma once
+
+#include "framework/FolderItem.h"
+#include "framework/Window.h"
+
+#include <QDateTime>
+
+class Label;
+class Listbox;
+class MenuItem;
+class ProgressBar;
+class ToolItem;
+class Toolbar;
+class Toolbar1;
+
+// The program's one document window: the item list, the toolbar, the item count and, while
+// shredding, the progress display. Its operations are spread over one source file per
+// concern (item list, list file, shredding run, file overwriting, folder walk, menus,
+// toolbar); this file and MainWindow.cpp hold the window itself.
+class MainWindow : public Window {
+    Q_OBJECT
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // Controls.
+    Listbox *Listbox1() const { return m_listbox1; }
+    Toolbar1 *Toolbar11() const { return m_toolbar11; }
+    Label *stCount() const { return m_stCount; }
+    Label *stPercent() const { return m_stPercent; }
+    Label *stFile() const { return m_stFile; }
+    Label *stPass() const { return m_stPass; }
+    ProgressBar *ProgressBar1() const { return m_progressBar1; }
+
+    // Run state and snapshots of the settings, taken at the start of every run.
+    bool WalkFolderErr = false;
+    bool prefsRename = false;
+    bool prefsDate = false;
+    bool IgnoreFolders = false;
+    QString InitialPickFolder;
+    bool ShowFileNames = false;
+
+    // Item list.
+    void Listbox1_Change();
+    bool Listbox1_MouseDown(int x, int y);
+    void Listbox1_EnableMenuItems();
+    void Listbox1_Open();
+    void Listbox1_Close();
+    void Listbox1_DoubleClick();
+    void AddItem(const FolderItem &item);
+    void OpenInFinder();
+    void AddItems();
+    void RemoveItems();
+    void OpenItems();
+    void RemoveItemsNonExist();
+    void UpdateCount();
+    QString FitStringIn(const QString &text, int n) const;
+    void AddFolder();
+
+    // Toolbar.
+    void Toolbar11_Action(ToolItem *item);
+    void Toolbar11_Open();
+    void Toolbar11_DropDownMenuAction(ToolItem *item, MenuItem *entry);
+    void ToolbarStatus();
+
+    // Menus.
+    void AddMenuHandlers();
+    void HandleMenuStatus();
+
+    // The window itself.
+    bool stCount_MouseDown(Label *label, int x, int y);
+    void SetWindowPos();
+    void DoTitle();
+    void DoQuit();
+
+    // List file.
+    void LoadList(int selectRow);
+
+    // Shredding.
+    void ShredItems(bool selectedOnly);
+    bool ShredFile(const std::optional<FolderItem> &item);
+    void WalkFolder(FolderItem item);
+    void UpdateProgressBar(qint64 done, qint64 total);
+    QString RandomName() const;
+    QDateTime RandomDate() const;
+    void DeleteFolder(const std::optional<FolderItem> &item);
+
+protected:
+    void Event_Open() override;
+    void Event_Close() override;
+    bool Event_CancelClose(bool appQuitting) override;
+    void Event_Activate() override;
+    void Event_EnableMenuItems() override;
+    bool Event_KeyDown(const QString &key) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void CreateControls0();
+
+    Listbox *m_listbox1 = nullptr;
+    Toolbar1 *m_toolbar11 = nullptr;
+    Label *m_stCount = nullptr;
+    Label *m_stPercent = nullptr;
+    Label *m_stFile = nullptr;
+    Label *m_stPass = nullptr;
+    ProgressBar *m_progressBar1 = nullptr;
+};
+
+// The one main window; building it (when none exists) shows it.
+class MainWindow &MainWindow();

@@ -1,0 +1,5 @@
+// Placeholder bodies until the menus are built.
+#include "mainwindow/MainWindow.h"
+
+void MainWindow::AddMenuHandlers() {}
+void MainWindow::HandleMenuStatus() {}

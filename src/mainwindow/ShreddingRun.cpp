@@ -1,0 +1,4 @@
+// Placeholder body until the shredding run is built.
+#include "mainwindow/MainWindow.h"
+
+void MainWindow::ShredItems(bool) {}

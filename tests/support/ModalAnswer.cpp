@@ -1,0 +1,51 @@
+#include "support/ModalAnswer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+void Poll(std::shared_ptr<std::function<void(QWidget *)>> action, QDeadlineTimer deadline)
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+        (*action)(modal);
+        return;
+    }
+    if (deadline.hasExpired())
+        return;
+    QTimer::singleShot(10, [action, deadline] { Poll(action, deadline); });
+}
+
+} // namespace
+
+void AnswerNextModal(std::function<void(QWidget *)> action, int timeoutMs)
+{
+    auto shared = std::make_shared<std::function<void(QWidget *)>>(std::move(action));
+    QTimer::singleShot(0, [shared, timeoutMs] { Poll(shared, QDeadlineTimer(timeoutMs)); });
+}
+
+void PressInNextModal(const QString &buttonTextOrName, int timeoutMs)
+{
+    AnswerNextModal(
+        [buttonTextOrName](QWidget *modal) {
+            for (QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
+                QString text = button->text();
+                text.remove(QLatin1Char('&'));
+                if (text == buttonTextOrName || button->objectName() == buttonTextOrName) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            }
+        },
+        timeoutMs);
+}
+
+bool WaitForNoModal(int timeoutMs)
+{
+    return QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, timeoutMs);
+}

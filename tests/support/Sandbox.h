@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A test with its own temporary folder and its own configuration folder, so that settings
+// and list files never leak from one test to the next.
+class SandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A path inside the temporary folder.
+    QString PathIn(const QString &relative) const;
+    // Creates a file with the content (folders on the way included) and answers its path.
+    QString MakeFile(const QString &relative, const QByteArray &content = QByteArray());
+    QString MakeFolder(const QString &relative);
+    // The settings file of this test program.
+    QString PrefsPath() const;
+    QByteArray ReadFile(const QString &path) const;
+    void WriteFile(const QString &path, const QByteArray &content) const;
+
+    QTemporaryDir m_root;
+    QString m_work;
+};
+
+// True when the tests run as root, where permission checks do not hold.
+bool RunningAsRoot();
