@@ -2,14 +2,15 @@
 
 #include "framework/Control.h"
 #include "framework/MenuBar.h"
+#include "framework/PushButton.h"
 #include "framework/Screen.h"
 #include "framework/Toolbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenuBar>
-#include <QPointer>
 
 namespace {
 bool g_eventLoopRunning = false;
@@ -272,7 +273,6 @@ void Window::ShowModal()
     activateWindow();
     if (!isVisible())
         return;
-    QPointer<Window> self(this);
     QEventLoop loop;
     connect(this, &Window::Dismissed, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::DialogExec);
@@ -297,6 +297,30 @@ void Window::closeEvent(QCloseEvent *event)
     event->accept();
     emit Dismissed();
     deleteLater();
+}
+
+void Window::keyPressEvent(QKeyEvent *event)
+{
+    // Reached when the control with the focus left the key alone.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((enter || escape) && modifiers == Qt::NoModifier) {
+        for (QWidget *control : std::as_const(m_controls)) {
+            auto *button = qobject_cast<PushButton *>(control);
+            if (button && button->isVisible() && button->isEnabled() && ((enter && button->Default()) || (escape && button->Cancel()))) {
+                button->Push();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void Window::SetTabOrder(const QList<QWidget *> &controls)
+{
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
 }
 
 void Window::hideEvent(QHideEvent *event)

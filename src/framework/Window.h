@@ -73,6 +73,9 @@ public:
     // Raised for a key press inside the window; true when it was handled.
     bool RaiseKeyDown(const QString &key);
 
+    // The order in which Tab moves the focus through the controls.
+    void SetTabOrder(const QList<QWidget *> &controls);
+
     // Raises the Open events once; Show and ShowModal do this themselves.
     void OpenOnce();
     bool IsOpen() const { return m_opened; }
@@ -101,6 +104,7 @@ protected:
     }
 
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

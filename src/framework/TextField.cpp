@@ -1,0 +1,7 @@
+#include "framework/TextField.h"
+
+TextField::TextField(QWidget *parent)
+    : Control<QLineEdit>(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &TextField::TextChange);
+}
