@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 
 namespace {
@@ -48,14 +49,14 @@ void Window::SetEventLoopRunning(bool running)
 
 int Window::ChromeHeight() const
 {
-    int height = 0;
-    if (QWidget *menu = menuWidget(); menu && !menu->isHidden())
-        height += menu->sizeHint().height();
-    for (QToolBar *toolbar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly)) {
-        if (!toolbar->isHidden() && toolBarArea(toolbar) == Qt::TopToolBarArea)
-            height += toolbar->sizeHint().height();
+    // The layout places the menu bar and the toolbar above the content area; let it do so
+    // now, also while the window is hidden, so that the answer is the one the shown window
+    // will have.
+    if (QLayout *frameLayout = layout()) {
+        frameLayout->invalidate();
+        frameLayout->activate();
     }
-    return height;
+    return m_content->geometry().top();
 }
 
 QRect Window::ContentGeometry() const
@@ -108,42 +109,41 @@ void Window::SetHeight(int height)
     SetContentGeometry(rect);
 }
 
-void Window::ApplySizeLimits()
+void Window::ApplySizeLimits(const QRect &content)
 {
-    const QRect before = ContentGeometry();
     const int chrome = ChromeHeight();
     setMinimumSize(m_minContent.width(), m_minContent.height() + chrome);
     setMaximumSize(m_maxContent.width(), qMin(m_maxContent.height() + chrome, QWIDGETSIZE_MAX));
-    SetContentGeometry(before);
+    SetContentGeometry(content);
 }
 
 void Window::SetMinWidth(int width)
 {
     m_minContent.setWidth(width);
-    ApplySizeLimits();
+    ApplySizeLimits(ContentGeometry());
 }
 
 void Window::SetMinHeight(int height)
 {
     m_minContent.setHeight(height);
-    ApplySizeLimits();
+    ApplySizeLimits(ContentGeometry());
 }
 
 void Window::SetMaxSize(int width, int height)
 {
     m_maxContent = QSize(width, height);
-    ApplySizeLimits();
+    ApplySizeLimits(ContentGeometry());
 }
 
 void Window::SetResizable(bool resizable)
 {
     if (resizable) {
-        ApplySizeLimits();
+        ApplySizeLimits(ContentGeometry());
         return;
     }
     const QRect rect = ContentGeometry();
     m_minContent = m_maxContent = rect.size();
-    ApplySizeLimits();
+    ApplySizeLimits(ContentGeometry());
 }
 
 void Window::AddControl(QWidget *control, const QString &name, const QRect &rect, EdgeLocks locks)
@@ -166,6 +166,8 @@ QWidget *Window::ControlByName(const QString &name) const
 
 void Window::SetMenuBar(MenuBar *bar)
 {
+    // The content area keeps its size: the bar makes the window taller.
+    const QRect content = ContentGeometry();
     m_menuBar = bar;
     QMenuBar *qbar = menuBar();
     qbar->clear();
@@ -175,14 +177,15 @@ void Window::SetMenuBar(MenuBar *bar)
         qbar->addMenu(bar->Item(i)->Menu());
     connect(bar, &MenuItem::Chosen, this, [this](MenuItem *item) { HandleMenuItem(item->Name()); });
     connect(bar, &MenuItem::AboutToShow, this, &Window::RaiseEnableMenuItems);
-    ApplySizeLimits();
+    ApplySizeLimits(content);
 }
 
 void Window::SetToolbar(Toolbar *toolbar)
 {
+    const QRect content = ContentGeometry();
     addToolBar(Qt::TopToolBarArea, toolbar);
     m_controls.append(toolbar);
-    ApplySizeLimits();
+    ApplySizeLimits(content);
 }
 
 void Window::AddMenuHandler(const QString &itemName, std::function<bool()> handler)

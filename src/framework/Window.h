@@ -111,7 +111,7 @@ protected:
 
 private:
     int ChromeHeight() const;
-    void ApplySizeLimits();
+    void ApplySizeLimits(const QRect &content);
     void SetContentGeometry(const QRect &rect);
     QRect ContentGeometry() const;
 

@@ -1,0 +1,41 @@
+// A program on the real run time that reports the application events it receives on
+// standard output, one line each, so that tests can watch two processes meet.
+#include "framework/Application.h"
+#include "framework/FrameworkRunTime.h"
+
+#include <cstdio>
+
+namespace {
+
+class ProbeApp : public Application {
+public:
+    void Event_Open() override { Say("ready"); }
+    void Event_OpenDocument(const std::optional<FolderItem> &item) override
+    {
+        Say(item ? "open " + item->NativePath() : QByteArray("open nothing"));
+    }
+    bool Event_HandleAppleEvent(const AppleEvent &, const QString &eventClass, const QString &eventID) override
+    {
+        Say("apple " + eventClass.toUtf8() + ' ' + eventID.toUtf8());
+        return false;
+    }
+
+private:
+    static void Say(const QByteArray &line)
+    {
+        std::fprintf(stdout, "%s\n", line.constData());
+        std::fflush(stdout);
+    }
+};
+
+void Startup()
+{
+    new ProbeApp();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return FrameworkRunTime::Run(argc, argv, &Startup);
+}

@@ -1,0 +1,173 @@
+#include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
+#include "framework/FrameworkRunTime.h"
+#include "framework/Listbox.h"
+#include "framework/TextStreams.h"
+#include "framework/Window.h"
+#include "support/ModalAnswer.h"
+#include "support/Sandbox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using FrameworkTest = SandboxTest;
+
+TEST_F(FrameworkTest, AnExceptionEscapingAnEventGetsTheDefaultHandling)
+{
+    QString reported;
+    FrameworkRunTime::SetUnhandledExceptionHandler([&reported](const QString &message) { reported = message; });
+    QTimer::singleShot(0, [] { throw IOException("the disk went away"); });
+    QTest::qWait(50);
+    FrameworkRunTime::SetUnhandledExceptionHandler(nullptr);
+    EXPECT_TRUE(reported.contains(u"IOException"_s)) << qPrintable(reported);
+    EXPECT_TRUE(reported.contains(u"the disk went away"_s)) << qPrintable(reported);
+}
+
+TEST_F(FrameworkTest, TheDefaultHandlingShowsAMessageThenEndsWithExitCodeOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PressInNextModal(u"OK"_s);
+            QTimer::singleShot(0, [] { throw NilObjectException("no item"); });
+            QTimer::singleShot(10000, [] { std::_Exit(7); });
+            QApplication::exec();
+        },
+        ::testing::ExitedWithCode(1), "NilObjectException");
+}
+
+TEST_F(FrameworkTest, FileItemsAreTakenAsThemselves)
+{
+    const QString target = MakeFile(u"target.txt"_s, "keep me");
+    const QString link = PathIn(u"link"_s);
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    const QString folder = MakeFolder(u"folder"_s);
+
+    std::optional<FolderItem> linkItem = GetTrueFolderItem(link);
+    ASSERT_TRUE(linkItem);
+    EXPECT_TRUE(linkItem->Exists());
+    EXPECT_TRUE(linkItem->IsSymbolicLink());
+    EXPECT_EQ(linkItem->Length(), QFile::encodeName(target).size()) << "a link's own length";
+    EXPECT_EQ(GetFolderItem(link)->NativePath(), QFile::encodeName(target));
+    EXPECT_EQ(GetTrueFolderItem(folder)->AbsolutePath(), folder + u'/');
+    EXPECT_EQ(GetTrueFolderItem(target)->AbsolutePath(), target);
+    EXPECT_FALSE(GetTrueFolderItem(PathIn(u"no such folder/x"_s))) << "a path that leads nowhere gives no item";
+    EXPECT_FALSE(GetTrueFolderItem(u"relative/path"_s));
+    EXPECT_EQ(GetTrueFolderItem(u"/"_s)->DisplayName(), u"File System"_s);
+
+    // Permissions on a link change nothing, least of all its target's.
+    const int before = GetTrueFolderItem(target)->Permissions();
+    linkItem->SetPermissions(0600);
+    EXPECT_EQ(GetTrueFolderItem(target)->Permissions(), before);
+
+    // Deleting the link leaves the target.
+    linkItem->Delete();
+    EXPECT_EQ(linkItem->LastErrorCode(), 0);
+    EXPECT_EQ(ReadFile(target), "keep me");
+
+    FolderItem missing = *GetTrueFolderItem(PathIn(u"missing"_s));
+    missing.Delete();
+    EXPECT_NE(missing.LastErrorCode(), 0);
+    EXPECT_THROW(missing.SetPermissions(0600), IOException);
+}
+
+TEST_F(FrameworkTest, RenamingNeverReplacesAnotherItem)
+{
+    MakeFile(u"a"_s, "a");
+    MakeFile(u"b"_s, "b");
+    FolderItem a = *GetTrueFolderItem(PathIn(u"a"_s));
+    a.SetName(u"b"_s);
+    EXPECT_NE(a.LastErrorCode(), 0);
+    EXPECT_EQ(ReadFile(PathIn(u"b"_s)), "b");
+    a.SetName(u"c"_s);
+    EXPECT_EQ(a.LastErrorCode(), 0);
+    EXPECT_EQ(a.NativePath(), QFile::encodeName(PathIn(u"c"_s)));
+    EXPECT_EQ(ReadFile(PathIn(u"c"_s)), "a");
+}
+
+TEST_F(FrameworkTest, AFolderIsListedOnceAndKeepsItsNumbering)
+{
+    MakeFile(u"f/c"_s);
+    MakeFile(u"f/a"_s);
+    MakeFile(u"f/b"_s);
+    FolderItem folder = *GetTrueFolderItem(PathIn(u"f"_s));
+    ASSERT_EQ(folder.Count(), 3);
+    EXPECT_EQ(folder.TrueItem(1)->Name(), u"a"_s);
+    folder.TrueItem(3)->Delete();
+    EXPECT_EQ(folder.TrueItem(2)->Name(), u"b"_s) << "later changes do not renumber";
+    EXPECT_FALSE(folder.TrueItem(4));
+    EXPECT_FALSE(folder.TrueItem(0));
+}
+
+TEST_F(FrameworkTest, TextFilesAreOnlyRegularFilesAndNeverBlock)
+{
+    const QString fifo = PathIn(u"fifo"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FolderItem item = *GetTrueFolderItem(fifo);
+    EXPECT_EQ(item.OpenAsTextFile(), nullptr);
+    EXPECT_EQ(item.CreateTextFile(), nullptr);
+    EXPECT_EQ(GetTrueFolderItem(MakeFolder(u"dir"_s))->OpenAsTextFile(), nullptr);
+
+    FolderItem file = *GetTrueFolderItem(PathIn(u"lines.txt"_s));
+    {
+        std::unique_ptr<TextOutputStream> out = file.CreateTextFile();
+        ASSERT_TRUE(out);
+        out->WriteLine(u"één"_s);
+        out->WriteLineBytes(QByteArray("\xff\xfe raw"));
+        EXPECT_TRUE(out->Close());
+    }
+    std::unique_ptr<TextInputStream> in = file.OpenAsTextFile();
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->ReadLine(), u"één"_s);
+    EXPECT_EQ(in->ReadLineBytes(), QByteArray("\xff\xfe raw"));
+    EXPECT_TRUE(in->EOF_()) << "the last line end starts no extra line";
+}
+
+TEST_F(FrameworkTest, ControlsKeepTheirLockedEdgesAndListColumnsTheirShares)
+{
+    Window window;
+    window.SetWidth(400);
+    window.SetHeight(300);
+    auto *list = new Listbox;
+    window.AddControl(list, u"list"_s, QRect(10, 10, 380, 200), {true, true, true, true});
+    auto *corner = new QWidget;
+    window.AddControl(corner, u"corner"_s, QRect(300, 250, 90, 40), {false, false, true, true});
+    auto *fixed = new QWidget;
+    window.AddControl(fixed, u"fixed"_s, QRect(10, 250, 50, 40));
+    window.OpenOnce();
+    window.show();
+    QApplication::processEvents();
+
+    window.SetWidth(500);
+    window.SetHeight(350);
+    QApplication::processEvents();
+    EXPECT_EQ(list->geometry(), QRect(10, 10, 480, 250));
+    EXPECT_EQ(corner->geometry(), QRect(400, 300, 90, 40));
+    EXPECT_EQ(fixed->geometry(), QRect(10, 250, 50, 40));
+    EXPECT_EQ(window.ControlByName(u"corner"_s), corner);
+
+    list->SetColumnCount(2);
+    const int total = list->viewport()->width();
+    list->SetColumnWidths(u"55%,25%,*"_s);
+    EXPECT_EQ(list->header()->sectionSize(0), qRound(total * 0.55));
+    EXPECT_EQ(list->header()->sectionSize(1), qRound(total * 0.25));
+    list->SetColumnWidths(u"120,*"_s);
+    EXPECT_EQ(list->header()->sectionSize(0), 120);
+    EXPECT_EQ(list->header()->sectionSize(1), total - 120);
+    EXPECT_EQ(list->ColumnWidths(), u"120,*"_s);
+    list->header()->resizeSection(0, total / 2);
+    EXPECT_EQ(list->ColumnWidths(), u"50%,"_s + QString::number(qRound((total - 120) * 100.0 / total)) + u'%')
+        << "a column the user resized reads back as shares";
+}
+
+} // namespace

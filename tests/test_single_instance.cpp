@@ -1,0 +1,115 @@
+#include "support/Sandbox.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <signal.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class SingleInstanceTest : public SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        // Without a session bus: the hand-over must not depend on one.
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+        m_env.insert(u"XDG_RUNTIME_DIR"_s, MakeFolder(u"runtime"_s));
+        QFile::setPermissions(PathIn(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *process : m_processes) {
+            process->kill();
+            process->waitForFinished(5000);
+            delete process;
+        }
+        SandboxTest::TearDown();
+    }
+
+    QProcess *Start(const QString &program, const QStringList &arguments, const QString &folder = QString())
+    {
+        auto *process = new QProcess;
+        process->setProcessEnvironment(m_env);
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        if (!folder.isEmpty())
+            process->setWorkingDirectory(folder);
+        process->start(program, arguments);
+        m_processes << process;
+        return process;
+    }
+
+    // Reads the process's lines until one equals the expected line.
+    bool WaitForLine(QProcess *process, const QByteArray &expected, int timeoutMs = 15000)
+    {
+        QByteArray &seen = m_seen[process];
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            seen += process->readAllStandardOutput();
+            if (seen.split('\n').contains(expected))
+                return true;
+            process->waitForReadyRead(100);
+        }
+        ADD_FAILURE() << "never saw: " << expected.constData() << "\nsaw:\n" << seen.constData();
+        return false;
+    }
+
+    QProcessEnvironment m_env;
+    QList<QProcess *> m_processes;
+    QHash<QProcess *, QByteArray> m_seen;
+};
+
+TEST_F(SingleInstanceTest, LaterStartsHandOverTheirItemsOrAskToBeShown)
+{
+    const QString file = MakeFile(u"one file.txt"_s, "x");
+    MakeFile(u"sub/two.txt"_s, "y");
+
+    QProcess *first = Start(QStringLiteral(INSTANCE_PROBE), {});
+    ASSERT_TRUE(WaitForLine(first, "ready"));
+
+    // A relative path is taken from the later start's own folder.
+    QProcess *second = Start(QStringLiteral(INSTANCE_PROBE), {file, u"two.txt"_s}, PathIn(u"sub"_s));
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(second->readAllStandardOutput().isEmpty()) << "the later start must not run on its own";
+    EXPECT_TRUE(WaitForLine(first, "open " + QFile::encodeName(file)));
+    EXPECT_TRUE(WaitForLine(first, "open " + QFile::encodeName(PathIn(u"sub/two.txt"_s))));
+
+    QProcess *third = Start(QStringLiteral(INSTANCE_PROBE), {});
+    ASSERT_TRUE(third->waitForFinished(15000));
+    EXPECT_EQ(third->exitCode(), 0);
+    EXPECT_TRUE(WaitForLine(first, "apple aevt rapp"));
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST_F(SingleInstanceTest, ALockLeftByACrashedCopyDoesNotBlockTheNextStart)
+{
+    QProcess *first = Start(QStringLiteral(INSTANCE_PROBE), {});
+    ASSERT_TRUE(WaitForLine(first, "ready"));
+    ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+    ASSERT_TRUE(first->waitForFinished(5000));
+
+    QProcess *next = Start(QStringLiteral(INSTANCE_PROBE), {});
+    EXPECT_TRUE(WaitForLine(next, "ready"));
+}
+
+TEST_F(SingleInstanceTest, OpeningFilesWithTheProgramStartsItOnceAndPassesThemOn)
+{
+    const QString file = MakeFile(u"a.txt"_s, "a");
+    QProcess *first = Start(QStringLiteral(SHREDDER_BINARY), {file});
+    // The first copy keeps running with its window; a second start with a file ends at once.
+    ASSERT_FALSE(first->waitForFinished(1500));
+    QProcess *second = Start(QStringLiteral(SHREDDER_BINARY), {file});
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+} // namespace
