@@ -1,30 +1,53 @@
-// Interim message windows on QMessageBox, until the program's own windows are built.
 #include "core/MessageWindows.h"
 
-#include <QMessageBox>
+#include "core/AskWindow.h"
+#include "core/NotifyBoxWindow.h"
+#include "core/NotifyWindow.h"
+#include "core/Pictures.h"
+#include "framework/Canvas.h"
+#include "framework/Label.h"
 
-using namespace Qt::Literals::StringLiterals;
+#include <QPointer>
+
+namespace {
+
+void Notify(class NotifyWindow &window, const QPixmap &picture, const QString &message)
+{
+    window.Canvas1()->SetBackdrop(picture);
+    window.stMsg()->SetText(message);
+    window.ShowModal();
+}
+
+} // namespace
 
 namespace Globals {
 
 bool AskUser(const QString &message)
 {
-    return QMessageBox::question(nullptr, u"Trevallonix Shredder"_s, message) == QMessageBox::Yes;
+    QPointer<AskWindow> window = new AskWindow();
+    window->OpenOnce();
+    window->stMsg()->SetText(message);
+    window->ShowModal();
+    // Closed by the desktop rather than answered, the window is gone: that counts as No.
+    const int pushed = window ? window->ButtonPushed : -1;
+    if (window)
+        window->deleteLater();
+    return pushed == 1;
 }
 
 void ErrorMsg(const QString &message)
 {
-    QMessageBox::warning(nullptr, u"Trevallonix Shredder"_s, message);
+    Notify(NotifyWindow(), alert_48(), message);
 }
 
 void ErrorBox(const QString &message)
 {
-    QMessageBox::warning(nullptr, u"Trevallonix Shredder"_s, message);
+    Notify(NotifyBoxWindow(), alert_48(), message);
 }
 
 void InfoBox(const QString &message)
 {
-    QMessageBox::information(nullptr, u"Trevallonix Shredder"_s, message);
+    Notify(NotifyBoxWindow(), info_48(), message);
 }
 
 } // namespace Globals

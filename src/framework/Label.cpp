@@ -1,6 +1,10 @@
 #include "framework/Label.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+using namespace Qt::Literals::StringLiterals;
 
 Label::Label(QWidget *parent)
     : Control<QLabel>(parent)
@@ -10,6 +14,12 @@ Label::Label(QWidget *parent)
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+void Label::SetText(const QString &text)
+{
+    setText(text);
+    UpdateTruncation();
+}
+
 void Label::SetTextAlign(int align)
 {
     Qt::Alignment horizontal = Qt::AlignLeft;
@@ -17,7 +27,103 @@ void Label::SetTextAlign(int align)
         horizontal = Qt::AlignHCenter;
     else if (align == 3)
         horizontal = Qt::AlignRight;
-    setAlignment(horizontal | Qt::AlignVCenter);
+    setAlignment(horizontal | (m_multiline ? Qt::AlignTop : Qt::AlignVCenter));
+}
+
+void Label::SetMultiline(bool multiline)
+{
+    m_multiline = multiline;
+    setWordWrap(multiline);
+    setAlignment((alignment() & Qt::AlignHorizontal_Mask) | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
+    UpdateTruncation();
+    update();
+}
+
+QList<Label::WrappedLine> Label::WrapLines()
+{
+    const QRect area = contentsRect();
+    QString text = this->text();
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    // Paths hold no blanks: they break where they must rather than run past the edge.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(text, font());
+    layout.setTextOption(option);
+    struct Laid {
+        int start;
+        int length;
+        qreal height;
+    };
+    QList<Laid> laid;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        laid.append({line.textStart(), line.textLength(), line.height()});
+    }
+    layout.endLayout();
+
+    qsizetype fit = 0;
+    qreal y = 0;
+    while (fit < laid.size() && y + laid.at(fit).height <= area.height())
+        y += laid.at(fit++).height;
+    if (fit == 0 && !laid.isEmpty())
+        fit = 1;
+    m_truncated = fit < laid.size();
+
+    QList<WrappedLine> lines;
+    y = 0;
+    for (qsizetype i = 0; i < fit; ++i) {
+        QString shown = text.mid(laid.at(i).start, laid.at(i).length);
+        if (m_truncated && i == fit - 1) {
+            // The rest does not fit: the last visible line ends in an ellipsis to say so.
+            shown = text.mid(laid.at(i).start).replace(QChar::LineSeparator, u' ');
+            shown = QFontMetricsF(font()).elidedText(shown, Qt::ElideRight, area.width());
+        }
+        lines.append({shown.remove(QChar::LineSeparator), y});
+        y += laid.at(i).height;
+    }
+    return lines;
+}
+
+void Label::UpdateTruncation()
+{
+    if (!m_multiline)
+        return;
+    const bool before = m_truncated;
+    WrapLines();
+    if (m_truncated)
+        setToolTip(text());
+    else if (before)
+        setToolTip(QString());
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    if (!m_multiline) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect();
+    const QFontMetricsF metrics(font());
+    const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+    for (const WrappedLine &line : WrapLines()) {
+        qreal x = area.x();
+        const qreal width = metrics.horizontalAdvance(line.text);
+        if (horizontal & Qt::AlignHCenter)
+            x += (area.width() - width) / 2;
+        else if (horizontal & Qt::AlignRight)
+            x += area.width() - width;
+        painter.drawText(QPointF(x, area.y() + line.y + metrics.ascent()), line.text);
+    }
+}
+
+void Label::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    UpdateTruncation();
 }
 
 void Label::mousePressEvent(QMouseEvent *event)

@@ -4,16 +4,23 @@
 
 #include <QLabel>
 
-// One line of static text.
+// Static text: one line, or with SetMultiline several lines wrapped inside the label.
 class Label : public Control<QLabel> {
     Q_OBJECT
 public:
     explicit Label(QWidget *parent = nullptr);
 
     QString Text() const { return text(); }
-    void SetText(const QString &text) { setText(text); }
+    void SetText(const QString &text);
     // 0 default (left), 1 left, 2 centre, 3 right.
     void SetTextAlign(int align);
+    // Wraps the text at word boundaries (inside a word only when it is wider than the label)
+    // from the top of the label. Text that does not fit ends in "…" on the last line that
+    // fits, and the whole text becomes the label's help tag.
+    void SetMultiline(bool multiline);
+    bool Multiline() const { return m_multiline; }
+    // Whether the last SetText (or resize) left text out of the visible lines.
+    bool Truncated() const { return m_truncated; }
 
 signals:
     // A mouse button went down on the label (x and y inside it).
@@ -21,4 +28,18 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct WrappedLine {
+        QString text;
+        qreal y;
+    };
+    // The lines that fit, the last one elided when text is left over.
+    QList<WrappedLine> WrapLines();
+    void UpdateTruncation();
+
+    bool m_multiline = false;
+    bool m_truncated = false;
 };

@@ -146,6 +146,17 @@ void Window::SetResizable(bool resizable)
     ApplySizeLimits(ContentGeometry());
 }
 
+void Window::SetCloseButton(bool shown)
+{
+    Qt::WindowFlags flags = (windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    flags.setFlag(Qt::WindowCloseButtonHint, shown);
+    if (m_frameType == 0) {
+        flags.setFlag(Qt::WindowMinimizeButtonHint, shown);
+        flags.setFlag(Qt::WindowMaximizeButtonHint, shown);
+    }
+    setWindowFlags(flags);
+}
+
 void Window::AddControl(QWidget *control, const QString &name, const QRect &rect, EdgeLocks locks)
 {
     control->setParent(m_content);

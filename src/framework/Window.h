@@ -42,6 +42,9 @@ public:
     void SetMinHeight(int height);
     void SetMaxSize(int width, int height);
     void SetResizable(bool resizable);
+    // Whether the title bar offers a close button (and the minimize and maximize buttons of a
+    // document window); set before the window is shown.
+    void SetCloseButton(bool shown);
 
     QString Title() const { return windowTitle(); }
     void SetTitle(const QString &title) { setWindowTitle(title); }
@@ -79,6 +82,8 @@ public:
     // Raises the Open events once; Show and ShowModal do this themselves.
     void OpenOnce();
     bool IsOpen() const { return m_opened; }
+    // Closed windows are discarded; an accessor of a single instance builds a new one.
+    bool Closed() const { return m_closed; }
     // True until the run time starts its event loop; Show then waits for it.
     static void SetEventLoopRunning(bool running);
 
