@@ -4,8 +4,6 @@
 #include "framework/Label.h"
 #include "framework/PushButton.h"
 
-#include <QPointer>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -14,11 +12,7 @@ QPointer<class NotifyWindow> g_notifyWindow;
 
 class NotifyWindow &NotifyWindow()
 {
-    if (!g_notifyWindow || g_notifyWindow->Closed()) {
-        g_notifyWindow = new class NotifyWindow();
-        g_notifyWindow->OpenOnce();
-    }
-    return *g_notifyWindow;
+    return OpenInstance(g_notifyWindow);
 }
 
 NotifyWindow::NotifyWindow()

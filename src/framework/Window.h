@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -131,3 +132,15 @@ private:
     QList<QWidget *> m_controls;
     QHash<QString, std::function<bool()>> m_menuHandlers;
 };
+
+// The accessor of a window class that exists at most once at a time: the instance held, while
+// it is not closed, or else a newly built one whose Open events have run.
+template <class W>
+W &OpenInstance(QPointer<W> &held)
+{
+    if (!held || held->Closed()) {
+        held = new W();
+        held->OpenOnce();
+    }
+    return *held;
+}
