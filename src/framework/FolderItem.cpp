@@ -1,5 +1,6 @@
 #include "framework/FolderItem.h"
 
+#include "framework/Date.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderListing.h"
 #include "framework/TextStreams.h"
@@ -18,6 +19,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+std::function<int(const FolderItem &)> g_deleteFailureHook;
 
 bool LStat(const QByteArray &path, struct stat &st)
 {
@@ -212,8 +215,29 @@ void FolderItem::SetModificationDate(const QDateTime &date)
     SetTimes(1, date);
 }
 
+void FolderItem::SetCreationDate(const Date &date)
+{
+    SetTimes(0, date.ToDateTime());
+}
+
+void FolderItem::SetModificationDate(const Date &date)
+{
+    SetTimes(1, date.ToDateTime());
+}
+
+void FolderItem::SetDeleteFailureHook(std::function<int(const FolderItem &)> hook)
+{
+    g_deleteFailureHook = std::move(hook);
+}
+
 void FolderItem::Delete()
 {
+    if (g_deleteFailureHook) {
+        if (const int injected = g_deleteFailureHook(*this)) {
+            m_lastError = injected;
+            return;
+        }
+    }
     struct stat st;
     if (!LStat(m_path, st)) {
         m_lastError = errno;

@@ -4,10 +4,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class Date;
 class TextInputStream;
 class TextOutputStream;
 class FolderListing;
@@ -54,7 +56,12 @@ public:
     // Linux keeps no settable creation time: the access time stands in for it.
     void SetCreationDate(const QDateTime &date);
     void SetModificationDate(const QDateTime &date);
+    void SetCreationDate(const Date &date);
+    void SetModificationDate(const Date &date);
     void Delete();
+    // Tests: asked before every Delete; a non-zero answer is the error code the deletion
+    // then fails with, and nothing is deleted.
+    static void SetDeleteFailureHook(std::function<int(const FolderItem &)> hook);
     void CreateAsFolder();
     int LastErrorCode() const { return m_lastError; }
 

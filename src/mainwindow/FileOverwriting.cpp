@@ -1,5 +1,171 @@
-// Placeholder bodies until file overwriting is built.
+// Overwriting one file in passes, then giving it a random name and dates and deleting it.
 #include "mainwindow/MainWindow.h"
 
-bool MainWindow::ShredFile(const std::optional<FolderItem> &) { return false; }
-void MainWindow::UpdateProgressBar(qint64, qint64) {}
+#include "core/App.h"
+#include "core/Globals.h"
+#include "core/Passes.h"
+#include "core/Settings.h"
+#include "core/SupPrefs.h"
+#include "framework/BinaryStream.h"
+#include "framework/Exceptions.h"
+#include "framework/Label.h"
+#include "framework/MemoryBlock.h"
+#include "framework/ProgressBar.h"
+#include "framework/Random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The byte one pass writes over the whole file: 0x00, 0xFF, then a random value that is
+// neither; with random bytes asked for, any value in every pass.
+int PassByte(Random &random, bool randomBytes, qint64 pass)
+{
+    if (randomBytes)
+        return random.InRange(0, 255);
+    if (pass == 1)
+        return 0x00;
+    if (pass == 2)
+        return 0xFF;
+    return random.InRange(1, 254);
+}
+
+} // namespace
+
+void MainWindow::GiveOwnerAccess(FolderItem &item)
+{
+    const int ownerAccess = item.Directory() ? 0700 : 0600;
+    item.SetPermissions(item.Permissions() | ownerAccess);
+}
+
+bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
+{
+    if (!file)
+        return true;
+    FolderItem item = *file;
+    if (item.Directory() && IgnoreFolders)
+        return true;
+    try {
+        GiveOwnerAccess(item);
+    } catch (const IOException &) {
+        return false;
+    }
+
+    Random random;
+    const bool randomBytes = Settings::IsOn(SupPrefs::GetPref(Settings::Random));
+    const qint64 size = item.Length();
+
+    stFile()->SetText(ShowFileNames ? item.DisplayName() : u"Shredding..."_s);
+    stPercent()->SetText(QString());
+    ProgressBar1()->SetValue(0);
+    ProgressBar1()->SetMaximum(100);
+
+    bool error = false;
+    qint64 done = 0;
+    const int passes = PassesFromSetting(SupPrefs::GetPref(Settings::Passes));
+    const qint64 total = size * passes;
+    // Every block of a pass holds the same byte, so one block serves the whole file and is
+    // filled once per pass.
+    std::optional<MemoryBlock> block;
+
+    for (qint64 pass = 1; pass <= passes; ++pass) {
+        const int passByte = PassByte(random, randomBytes, pass);
+        QString passText = u"Pass %1/%2"_s.arg(pass).arg(passes);
+        if (ShowFileNames)
+            passText = u"- "_s + passText;
+        stPass()->SetText(passText);
+
+        std::unique_ptr<BinaryStream> stream;
+        try {
+            stream = BinaryStream::Open(item, true);
+        } catch (const IOException &) {
+            error = true;
+            break;
+        }
+
+        bool filled = false;
+        const auto writeBlock = [&](qint64 count) {
+            try {
+                if (!block)
+                    block.emplace(static_cast<std::size_t>(std::min<qint64>(size, ShredBlockSize)));
+                if (!filled) {
+                    Globals::FillMB(*block, passByte);
+                    filled = true;
+                }
+                stream->Write(*block, static_cast<std::size_t>(count));
+                stream->StartWriteBack();
+                done += count;
+            } catch (const IOException &) {
+                error = true;
+            } catch (const std::bad_alloc &) {
+                error = true;
+            }
+        };
+
+        if (size <= ShredBlockSize) {
+            writeBlock(size);
+            UpdateProgressBar(done, total);
+        } else {
+            const qint64 count = size / ShredBlockSize;
+            const qint64 remainder = size % ShredBlockSize;
+            for (qint64 i = 1; i <= count; ++i) {
+                writeBlock(ShredBlockSize);
+                App().DoEvents(-1);
+                if (error || Globals::Aborted)
+                    break;
+                UpdateProgressBar(done, total);
+            }
+            if (remainder > 0 && !Globals::Aborted) {
+                writeBlock(remainder);
+                UpdateProgressBar(done, total);
+            }
+        }
+
+        // Without this the page cache may drop the pass when the file is deleted, and the
+        // old content stays on the disk. A pass that does not reach the disk has failed.
+        try {
+            stream->Flush();
+        } catch (const IOException &) {
+            error = true;
+        }
+        stream->Close();
+
+        UpdateProgressBar(done, total);
+        App().DoEvents(-1);
+        if (error || Globals::Aborted)
+            break;
+    }
+
+    ProgressBar1()->SetValue(100);
+
+    if (!Globals::Aborted) {
+        if (prefsRename)
+            item.SetName(RandomName());
+        if (prefsDate) {
+            item.SetCreationDate(RandomDate());
+            item.SetModificationDate(RandomDate());
+        }
+        do {
+            item.Delete();
+        } while (item.LastErrorCode() == 0 && item.Exists());
+    }
+
+    return item.LastErrorCode() == 0 && !error && !Globals::Aborted;
+}
+
+void MainWindow::UpdateProgressBar(qint64 done, qint64 total)
+{
+    // A file of length 0 has nothing to write: it is complete from the start.
+    qint64 percent = 100;
+    if (total != 0)
+        percent = std::llround(static_cast<double>(done) / static_cast<double>(total) * 100.0);
+    percent = std::clamp<qint64>(percent, 0, 100);
+    ProgressBar1()->SetValue(static_cast<int>(percent));
+    ProgressBar1()->Refresh(true);
+    stPercent()->SetText(QString::number(ProgressBar1()->Value()) + u'%');
+    stPercent()->Refresh(true);
+}

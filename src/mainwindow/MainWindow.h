@@ -1,9 +1,8 @@
 #pragma once
 
+#include "framework/Date.h"
 #include "framework/FolderItem.h"
 #include "framework/Window.h"
-
-#include <QDateTime>
 
 class Label;
 class Listbox;
@@ -82,7 +81,12 @@ public:
     void WalkFolder(FolderItem item);
     void UpdateProgressBar(qint64 done, qint64 total);
     QString RandomName() const;
-    QDateTime RandomDate() const;
+    Date RandomDate() const;
+    // The random date drawn from a given moment in place of now.
+    Date RandomDate(const Date &now) const;
+    // Gives the owner read and write access (and search, for a folder) before the item is
+    // overwritten or walked; group and others gain nothing. Throws IOException on failure.
+    static void GiveOwnerAccess(FolderItem &item);
     void DeleteFolder(const std::optional<FolderItem> &item);
 
 protected:

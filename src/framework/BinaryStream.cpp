@@ -1,0 +1,143 @@
+#include "framework/BinaryStream.h"
+
+#include "framework/Exceptions.h"
+#include "framework/MemoryBlock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::function<bool(BinaryStream::Operation)> g_failureHook;
+
+// How far behind the written position the data must already be on the disk. Two blocks
+// keep the disk busy while the next block is written, and bound the wait of a final flush.
+constexpr qint64 kWriteBackLag = 8 * 1024 * 1024;
+
+bool Injected(BinaryStream::Operation operation)
+{
+    return g_failureHook && g_failureHook(operation);
+}
+
+[[noreturn]] void Fail(const char *what, int error)
+{
+    throw IOException(std::string(what) + ": " + std::strerror(error));
+}
+
+} // namespace
+
+void BinaryStream::SetFailureHook(std::function<bool(Operation)> hook)
+{
+    g_failureHook = std::move(hook);
+}
+
+BinaryStream::BinaryStream(int fd)
+    : m_fd(fd)
+{
+}
+
+BinaryStream::~BinaryStream()
+{
+    Close();
+}
+
+std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool writable)
+{
+    if (Injected(Operation::Open))
+        Fail("cannot open the file", EIO);
+    const QByteArray path = item.NativePath();
+    // Look first, so that not even opening touches a device node; the check after opening
+    // is the one that counts.
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        Fail("cannot open the file", errno);
+    if (!S_ISREG(st.st_mode))
+        Fail("cannot open the file", EINVAL);
+    // O_NONBLOCK: an item swapped for a FIFO meanwhile must not hang the program.
+    const int flags = (writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd;
+    do {
+        fd = ::open(path.constData(), flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        Fail("cannot open the file", errno);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Fail("cannot open the file", EINVAL);
+    }
+    const int fileFlags = ::fcntl(fd, F_GETFL);
+    if (fileFlags >= 0)
+        ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
+    return std::unique_ptr<BinaryStream>(new BinaryStream(fd));
+}
+
+void BinaryStream::Write(const MemoryBlock &block, std::size_t count)
+{
+    if (m_fd < 0)
+        Fail("cannot write", EBADF);
+    if (count > block.Size())
+        Fail("cannot write", EINVAL);
+    if (Injected(Operation::Write))
+        Fail("cannot write", EIO);
+    const std::uint8_t *data = block.Data();
+    std::size_t left = count;
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            Fail("cannot write", written < 0 ? errno : ENOSPC);
+        data += written;
+        left -= static_cast<std::size_t>(written);
+        m_position += written;
+    }
+}
+
+void BinaryStream::StartWriteBack()
+{
+    if (m_fd < 0)
+        return;
+    if (m_position > m_writeBackStarted) {
+        ::sync_file_range(m_fd, m_writeBackStarted, m_position - m_writeBackStarted, SYNC_FILE_RANGE_WRITE);
+        m_writeBackStarted = m_position;
+    }
+    const qint64 waitUpTo = m_position - kWriteBackLag;
+    if (waitUpTo > m_writeBackDone) {
+        ::sync_file_range(m_fd, m_writeBackDone, waitUpTo - m_writeBackDone,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        m_writeBackDone = waitUpTo;
+    }
+}
+
+void BinaryStream::Flush()
+{
+    if (m_fd < 0)
+        Fail("cannot flush", EBADF);
+    if (Injected(Operation::Flush))
+        Fail("cannot flush", EIO);
+    int result;
+    do {
+        result = ::fdatasync(m_fd);
+    } while (result != 0 && errno == EINTR);
+    // A file system without fdatasync may still offer fsync.
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        do {
+            result = ::fsync(m_fd);
+        } while (result != 0 && errno == EINTR);
+    }
+    if (result != 0)
+        Fail("cannot flush", errno);
+}
+
+void BinaryStream::Close()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "framework/FolderItem.h"
+
+#include <QtGlobal>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+class MemoryBlock;
+
+// A regular file opened for writing in place, from byte 0, without truncating it. Only a
+// regular file is ever opened: a symbolic link, a FIFO, a socket or a device node is refused
+// (IOException), so nothing behind such an item is written. Every failure throws IOException.
+class BinaryStream {
+public:
+    // The operations a test can make fail.
+    enum class Operation { Open, Write, Flush };
+
+    ~BinaryStream();
+    Q_DISABLE_COPY_MOVE(BinaryStream)
+
+    // Opens an existing regular file for reading and writing (writable) or for reading.
+    static std::unique_ptr<BinaryStream> Open(const FolderItem &item, bool writable);
+
+    // Writes the first count bytes of the block at the current position.
+    void Write(const MemoryBlock &block, std::size_t count);
+    // Hands what has been written so far to the disk in the background and waits for data
+    // written well before, so that only a few blocks are ever waiting in memory and Flush
+    // has little left to do. Advisory: a failure here shows up at Flush.
+    void StartWriteBack();
+    // Returns once everything written has reached the disk.
+    void Flush();
+    void Close();
+
+    // Tests: the hook is asked before each operation and makes it fail by answering true.
+    static void SetFailureHook(std::function<bool(Operation)> hook);
+
+private:
+    explicit BinaryStream(int fd);
+
+    int m_fd;
+    qint64 m_position = 0;
+    qint64 m_writeBackStarted = 0;
+    qint64 m_writeBackDone = 0;
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+// Shared by the shredding tests: a main window with the run's settings at known values, hooks
+// on the hand-overs to the event loop and on the layer's failures, and byte-level checks of
+// real files.
+
+#include "core/App.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/SupPrefs.h"
+#include "framework/BinaryStream.h"
+#include "framework/FolderItem.h"
+#include "framework/FrameworkRunTime.h"
+#include "mainwindow/MainWindow.h"
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+#include <set>
+
+class ShredFixture : public SandboxTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!Application::Instance())
+            s_app = new class App();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_app;
+        s_app = nullptr;
+    }
+
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        m_window = &MainWindow();
+        m_window->prefsRename = false;
+        m_window->prefsDate = false;
+        m_window->IgnoreFolders = false;
+        m_window->ShowFileNames = false;
+        m_window->WalkFolderErr = false;
+        Globals::Aborted = false;
+        Globals::Shredding = false;
+    }
+
+    void TearDown() override
+    {
+        Application::SetDoEventsHook(nullptr);
+        BinaryStream::SetFailureHook(nullptr);
+        FolderItem::SetDeleteFailureHook(nullptr);
+        FrameworkRunTime::SetUnhandledExceptionHandler(nullptr);
+        Globals::Aborted = false;
+        Globals::Shredding = false;
+        SandboxTest::TearDown();
+    }
+
+    class MainWindow &W() { return *m_window; }
+
+    // Runs the action at every hand-over to the event loop, with the hand-over's number
+    // counted from 1.
+    void AtHandOver(std::function<void(int)> action)
+    {
+        m_handOvers = 0;
+        Application::SetDoEventsHook([this, action = std::move(action)] { action(++m_handOvers); });
+    }
+    int HandOvers() const { return m_handOvers; }
+
+    static FolderItem Item(const QString &path) { return *GetTrueFolderItem(path); }
+    static void SetPref(const QString &key, const QString &value) { SupPrefs::PutPref(key, value); }
+    static void SetOn(const QString &key, bool on) { SupPrefs::PutPref(key, Settings::BoolText(on)); }
+
+    static QByteArray Filled(qint64 size, char byte) { return QByteArray(size, byte); }
+    // The byte values a file holds.
+    std::set<int> BytesOf(const QString &path) const
+    {
+        std::set<int> values;
+        const QByteArray content = ReadFile(path);
+        bool seen[256] = {};
+        for (const char c : content)
+            seen[static_cast<unsigned char>(c)] = true;
+        for (int v = 0; v < 256; ++v) {
+            if (seen[v])
+                values.insert(v);
+        }
+        return values;
+    }
+    static bool Exists(const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+    static QStringList Entries(const QString &folder);
+
+private:
+    static inline class App *s_app = nullptr;
+    class MainWindow *m_window = nullptr;
+    int m_handOvers = 0;
+};
+
+inline QStringList ShredFixture::Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}

@@ -1,0 +1,286 @@
+// Overwriting one file: what lands in the file pass by pass, the block rule, the pass count,
+// the progress display, Stop and the failure paths.
+#include "ShredFixture.h"
+
+#include "framework/Label.h"
+#include "framework/ProgressBar.h"
+
+#include <QRegularExpression>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qint64 MiB4 = 4194304;
+
+bool IsRandomName(const QString &name)
+{
+    static const QRegularExpression pattern(u"^[1-9a-zA-Z]{5,35}$"_s);
+    return pattern.match(name).hasMatch();
+}
+
+} // namespace
+
+class FileOverwriting : public ShredFixture {};
+
+TEST_F(FileOverwriting, PassesWriteZeroThenOnesThenOneValueNeverZeroOrOnes)
+{
+    // 35 passes: pass 1 is 0x00, pass 2 0xFF, and each of the other 33 one value in 1..254.
+    SetPref(Settings::Passes, u"35"_s);
+    const QString path = MakeFile(u"secret.txt"_s, Filled(5000, 'A'));
+    std::vector<std::set<int>> afterPass;
+    std::vector<qint64> lengths;
+    AtHandOver([&](int) {
+        afterPass.push_back(BytesOf(path));
+        lengths.push_back(QFileInfo(path).size());
+    });
+
+    EXPECT_TRUE(W().ShredFile(Item(path)));
+
+    ASSERT_EQ(afterPass.size(), 35u);
+    EXPECT_EQ(afterPass[0], std::set<int>{0x00});
+    EXPECT_EQ(afterPass[1], std::set<int>{0xFF});
+    for (size_t pass = 2; pass < afterPass.size(); ++pass) {
+        ASSERT_EQ(afterPass[pass].size(), 1u) << "pass " << pass + 1;
+        EXPECT_GE(*afterPass[pass].begin(), 1) << "pass " << pass + 1;
+        EXPECT_LE(*afterPass[pass].begin(), 254) << "pass " << pass + 1;
+    }
+    for (const qint64 length : lengths)
+        EXPECT_EQ(length, 5000);
+    EXPECT_FALSE(Exists(path));
+}
+
+TEST_F(FileOverwriting, RandomSettingDrawsEveryPassFromAllValues)
+{
+    SetOn(Settings::Random, true);
+    const QString path = MakeFile(u"secret.bin"_s, Filled(3000, 'A'));
+    std::vector<std::set<int>> afterPass;
+    AtHandOver([&](int) { afterPass.push_back(BytesOf(path)); });
+
+    EXPECT_TRUE(W().ShredFile(Item(path)));
+
+    ASSERT_EQ(afterPass.size(), 3u);
+    for (const std::set<int> &values : afterPass)
+        EXPECT_EQ(values.size(), 1u);
+    // The fixed 0x00 / 0xFF start would come up by chance once in 65,536 runs.
+    EXPECT_FALSE(*afterPass[0].begin() == 0x00 && *afterPass[1].begin() == 0xFF);
+}
+
+TEST_F(FileOverwriting, BlockRuleCoversTheWholeFileAndKeepsItsLength)
+{
+    struct Case {
+        qint64 size;
+        int writesPerPass;
+        int handOversPerPass;
+    };
+    const Case cases[] = {{MiB4, 1, 1}, {MiB4 + 1, 2, 2}, {2 * MiB4, 2, 3}};
+    SetPref(Settings::Passes, u"2"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        const QString path = MakeFile(u"block-%1.bin"_s.arg(c.size), Filled(c.size, 'A'));
+        int writes = 0;
+        BinaryStream::SetFailureHook([&](BinaryStream::Operation operation) {
+            writes += operation == BinaryStream::Operation::Write;
+            return false;
+        });
+        std::vector<qint64> lengths;
+        std::vector<std::set<int>> passEnds;
+        AtHandOver([&](int n) {
+            lengths.push_back(QFileInfo(path).size());
+            if (n % c.handOversPerPass == 0)
+                passEnds.push_back(BytesOf(path));
+        });
+
+        EXPECT_TRUE(W().ShredFile(Item(path)));
+
+        EXPECT_EQ(writes, 2 * c.writesPerPass);
+        EXPECT_EQ(HandOvers(), 2 * c.handOversPerPass);
+        for (const qint64 length : lengths)
+            EXPECT_EQ(length, c.size);
+        ASSERT_EQ(passEnds.size(), 2u);
+        EXPECT_EQ(passEnds[0], std::set<int>{0x00});
+        EXPECT_EQ(passEnds[1], std::set<int>{0xFF});
+    }
+}
+
+TEST_F(FileOverwriting, StoredPassCountOutsideOneToThirtyFiveGivesThree)
+{
+    struct Case {
+        QString stored;
+        int passes;
+    };
+    const Case cases[] = {{u""_s, 3}, {u"abc"_s, 3}, {u"0"_s, 3}, {u"-1"_s, 3}, {u"36"_s, 3}, {u"1"_s, 1}, {u"35"_s, 35}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.stored));
+        SetPref(Settings::Passes, c.stored);
+        const QString path = MakeFile(u"passes.txt"_s, "data");
+        QStringList passTexts;
+        AtHandOver([&](int) { passTexts << W().stPass()->Text(); });
+
+        EXPECT_TRUE(W().ShredFile(Item(path)));
+
+        ASSERT_EQ(passTexts.size(), c.passes);
+        EXPECT_EQ(passTexts.first(), u"Pass 1/%1"_s.arg(c.passes));
+        EXPECT_EQ(passTexts.last(), u"Pass %1/%1"_s.arg(c.passes));
+    }
+}
+
+TEST_F(FileOverwriting, ProgressClimbsOnceOverAllPasses)
+{
+    // 10,485,760 bytes in 2 passes: two whole blocks and a remainder of 2 MiB per pass.
+    SetPref(Settings::Passes, u"2"_s);
+    const QString path = MakeFile(u"ten.bin"_s, Filled(10485760, 'A'));
+    W().ProgressBar1()->SetValue(0);
+    QList<int> values;
+    const QMetaObject::Connection connection =
+        QObject::connect(W().ProgressBar1(), &QProgressBar::valueChanged, [&](int value) { values << value; });
+    QStringList labels;
+    AtHandOver([&](int) { labels << W().stPercent()->Text(); });
+
+    EXPECT_TRUE(W().ShredFile(Item(path)));
+    QObject::disconnect(connection);
+
+    EXPECT_EQ(values, (QList<int>{20, 40, 50, 70, 90, 100}));
+    // At each hand-over: after block 1 (nothing shown yet), block 2, the close of pass 1,
+    // then the same in pass 2; 50 and 100 are each shown twice (remainder, then close).
+    EXPECT_EQ(labels, (QStringList{u""_s, u"20%"_s, u"50%"_s, u"50%"_s, u"70%"_s, u"100%"_s}));
+    EXPECT_EQ(W().ProgressBar1()->Value(), 100);
+}
+
+TEST_F(FileOverwriting, ProgressIsHeldBetweenZeroAndHundred)
+{
+    struct Case {
+        qint64 done;
+        qint64 total;
+        int percent;
+    };
+    const Case cases[] = {{5, 4, 100}, {-1, 10, 0}, {0, 0, 100}, {1, 3, 33}, {2, 3, 67}, {0, 10, 0}};
+    for (const Case &c : cases) {
+        W().UpdateProgressBar(c.done, c.total);
+        EXPECT_EQ(W().ProgressBar1()->Value(), c.percent) << c.done << "/" << c.total;
+        EXPECT_EQ(W().stPercent()->Text(), u"%1%"_s.arg(c.percent));
+    }
+}
+
+TEST_F(FileOverwriting, StatusLineNamesTheFileOnlyWhenAsked)
+{
+    for (const bool showNames : {false, true}) {
+        W().ShowFileNames = showNames;
+        const QString path = MakeFile(u"Grüße -x.txt"_s, "data");
+        QString file, pass;
+        AtHandOver([&](int n) {
+            if (n == 1) {
+                file = W().stFile()->Text();
+                pass = W().stPass()->Text();
+            }
+        });
+        EXPECT_TRUE(W().ShredFile(Item(path)));
+        EXPECT_EQ(file, showNames ? u"Grüße -x.txt"_s : u"Shredding..."_s);
+        EXPECT_EQ(pass, showNames ? u"- Pass 1/3"_s : u"Pass 1/3"_s);
+    }
+}
+
+TEST_F(FileOverwriting, StopLeavesThePartlyOverwrittenFileUnderItsNameWithOwnerOnlyAccess)
+{
+    W().prefsRename = true;
+    W().prefsDate = true;
+    const QString path = MakeFile(u"private.bin"_s, Filled(10485760, 'A'));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0404), 0);
+    AtHandOver([&](int n) {
+        if (n == 1)
+            Globals::Aborted = true;
+    });
+
+    EXPECT_FALSE(W().ShredFile(Item(path)));
+
+    // Only the first block of pass 1 was written; the rest of the pass never started.
+    const QByteArray content = ReadFile(path);
+    ASSERT_EQ(content.size(), 10485760);
+    EXPECT_EQ(content.left(MiB4), Filled(MiB4, '\0'));
+    EXPECT_EQ(content.mid(MiB4), Filled(10485760 - MiB4, 'A'));
+    EXPECT_EQ(Entries(m_work), QStringList{u"private.bin"_s});
+    EXPECT_LT(QFileInfo(path).lastModified(), QDateTime::currentDateTime().addDays(1));
+    // The owner got read and write; nobody else gained anything.
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(W().ProgressBar1()->Value(), 100);
+}
+
+TEST_F(FileOverwriting, UnopenableFileIsRenamedReDatedAndDeletedUntouched)
+{
+    W().prefsRename = true;
+    W().prefsDate = true;
+    const QString path = MakeFile(u"locked.txt"_s, "original content");
+    BinaryStream::SetFailureHook([](BinaryStream::Operation operation) { return operation == BinaryStream::Operation::Open; });
+    QString deletedName;
+    QByteArray deletedContent;
+    QDateTime deletedModified;
+    FolderItem::SetDeleteFailureHook([&](const FolderItem &item) {
+        deletedName = item.Name();
+        deletedContent = ReadFile(QFile::decodeName(item.NativePath()));
+        deletedModified = QFileInfo(QFile::decodeName(item.NativePath())).lastModified();
+        return 0;
+    });
+
+    EXPECT_FALSE(W().ShredFile(Item(path)));
+
+    EXPECT_TRUE(IsRandomName(deletedName)) << qPrintable(deletedName);
+    EXPECT_EQ(deletedContent, QByteArray("original content"));
+    EXPECT_GT(deletedModified, QDateTime::currentDateTime().addMonths(12));
+    EXPECT_TRUE(Entries(m_work).isEmpty());
+}
+
+TEST_F(FileOverwriting, FailedWriteOrFlushEndsThePassesAndTheFileIsStillDeleted)
+{
+    for (const BinaryStream::Operation failing : {BinaryStream::Operation::Write, BinaryStream::Operation::Flush}) {
+        const QString path = MakeFile(u"failing.bin"_s, Filled(MiB4 + 10, 'A'));
+        int opens = 0;
+        int writes = 0;
+        BinaryStream::SetFailureHook([&](BinaryStream::Operation operation) {
+            opens += operation == BinaryStream::Operation::Open;
+            writes += operation == BinaryStream::Operation::Write;
+            return operation == failing && (failing == BinaryStream::Operation::Flush || writes == 1);
+        });
+
+        EXPECT_FALSE(W().ShredFile(Item(path)));
+
+        EXPECT_EQ(opens, 1) << "no pass after the failing one";
+        // A failed whole block leaves its loop, yet the remainder is still written.
+        EXPECT_EQ(writes, 2);
+        EXPECT_FALSE(Exists(path));
+    }
+}
+
+TEST_F(FileOverwriting, FailedDeletionIsTriedOnceAndKeepsTheFile)
+{
+    const QString path = MakeFile(u"stays.txt"_s, "content");
+    int attempts = 0;
+    FolderItem::SetDeleteFailureHook([&](const FolderItem &) {
+        ++attempts;
+        return EACCES;
+    });
+
+    EXPECT_FALSE(W().ShredFile(Item(path)));
+
+    EXPECT_EQ(attempts, 1);
+    // Still there under its name, holding the last pass's one value.
+    ASSERT_EQ(ReadFile(path).size(), 7);
+    const std::set<int> values = BytesOf(path);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_GE(*values.begin(), 1);
+    EXPECT_LE(*values.begin(), 254);
+}
+
+TEST_F(FileOverwriting, NothingToDoAnswersTrue)
+{
+    EXPECT_TRUE(W().ShredFile(std::nullopt));
+    W().IgnoreFolders = true;
+    const QString folder = MakeFolder(u"kept"_s);
+    EXPECT_TRUE(W().ShredFile(Item(folder)));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}

@@ -1,0 +1,222 @@
+// Walking folder trees: the order, kept folders, Stop, links and other items that must not be
+// written through, and the random names and dates.
+#include "ShredFixture.h"
+
+#include "framework/Date.h"
+#include "framework/Label.h"
+
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+class FolderWalk : public ShredFixture {
+protected:
+    // Notes, at every hand-over, which of the paths have gone since the last one.
+    void RecordDisappearances(const QStringList &paths)
+    {
+        m_gone.clear();
+        AtHandOver([this, paths](int) { NoteGone(paths); });
+    }
+    void NoteGone(const QStringList &paths)
+    {
+        for (const QString &path : paths) {
+            if (!m_gone.contains(path) && !Exists(path))
+                m_gone << path;
+        }
+    }
+    QStringList m_gone;
+};
+
+TEST_F(FolderWalk, TreeIsShreddedDeepestFirstAndTheFolderItselfLast)
+{
+    W().prefsRename = true;
+    W().prefsDate = true;
+    const QString top = MakeFolder(u"top folder"_s);
+    MakeFile(u"top folder/a.txt"_s, "a");
+    MakeFile(u"top folder/b/x.txt"_s, "x");
+    MakeFile(u"top folder/b/deep/-y ü.txt"_s, "y");
+    MakeFile(u"top folder/c.txt"_s, "c");
+    const QStringList order{top + u"/c.txt"_s,   top + u"/b/x.txt"_s, top + u"/b/deep/-y ü.txt"_s,
+                            top + u"/b/deep"_s,  top + u"/b"_s,       top + u"/a.txt"_s,
+                            top};
+    RecordDisappearances(order);
+
+    W().WalkFolder(Item(top));
+    NoteGone(order);
+
+    EXPECT_EQ(m_gone, order);
+    EXPECT_TRUE(Entries(m_work).isEmpty()) << qPrintable(Entries(m_work).join(u' '));
+    EXPECT_FALSE(W().WalkFolderErr);
+}
+
+TEST_F(FolderWalk, IgnoreFoldersKeepsEveryFolderAndShredsEveryFile)
+{
+    W().IgnoreFolders = true;
+    W().prefsRename = true;
+    const QString top = MakeFolder(u"keep"_s);
+    MakeFile(u"keep/one.txt"_s, "1");
+    MakeFile(u"keep/sub/two.txt"_s, "2");
+    MakeFolder(u"keep/sub/empty"_s);
+    ASSERT_EQ(::chmod(QFile::encodeName(top + u"/sub"_s).constData(), 0755), 0);
+
+    W().WalkFolder(Item(top));
+
+    EXPECT_EQ(Entries(top), QStringList{u"sub"_s});
+    EXPECT_EQ(Entries(top + u"/sub"_s), QStringList{u"empty"_s});
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(top + u"/sub"_s).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    EXPECT_FALSE(W().WalkFolderErr);
+}
+
+TEST_F(FolderWalk, EmptyFolderIsRenamedAndDeleted)
+{
+    W().prefsRename = true;
+    W().prefsDate = true;
+    const QString folder = MakeFolder(u"empty"_s);
+    W().WalkFolder(Item(folder));
+    EXPECT_TRUE(Entries(m_work).isEmpty());
+    EXPECT_FALSE(W().WalkFolderErr);
+}
+
+TEST_F(FolderWalk, StopInADeepTreeTouchesNothingElse)
+{
+    W().ShowFileNames = true;
+    const QString top = MakeFolder(u"deep"_s);
+    const QStringList files{u"deep/a.bin"_s, u"deep/z/b.bin"_s, u"deep/z/y/c.bin"_s, u"deep/z/y/d.bin"_s};
+    for (const QString &file : files)
+        MakeFile(file, Filled(1000, 'A'));
+    // Walked last first: d.bin is done, then c.bin is stopped after its first pass.
+    AtHandOver([&](int) {
+        if (W().stFile()->Text() == u"c.bin"_s && W().stPass()->Text() == u"- Pass 1/3"_s)
+            Globals::Aborted = true;
+    });
+
+    W().WalkFolder(Item(top));
+
+    EXPECT_TRUE(Globals::Aborted);
+    EXPECT_TRUE(W().WalkFolderErr);
+    EXPECT_FALSE(Exists(PathIn(u"deep/z/y/d.bin"_s)));
+    EXPECT_EQ(BytesOf(PathIn(u"deep/z/y/c.bin"_s)), std::set<int>{0});
+    EXPECT_EQ(ReadFile(PathIn(u"deep/z/b.bin"_s)), Filled(1000, 'A'));
+    EXPECT_EQ(ReadFile(PathIn(u"deep/a.bin"_s)), Filled(1000, 'A'));
+    EXPECT_TRUE(QFileInfo(PathIn(u"deep/z/y"_s)).isDir());
+}
+
+TEST_F(FolderWalk, LinksFifosAndUnreadableFilesAreRemovedWithoutWritingThroughThem)
+{
+    const QString outsideFile = MakeFile(u"outside/target.txt"_s, "must survive");
+    MakeFile(u"outside/folder/inner.txt"_s, "must survive too");
+    const QString top = MakeFolder(u"walked"_s);
+    ASSERT_EQ(::symlink(QFile::encodeName(outsideFile).constData(), QFile::encodeName(top + u"/to-file"_s).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(PathIn(u"outside/folder"_s)).constData(),
+                        QFile::encodeName(top + u"/to-folder"_s).constData()),
+              0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(top + u"/pipe"_s).constData(), 0600), 0);
+    const QString unreadable = MakeFile(u"walked/unreadable.txt"_s, "hidden");
+    ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0200), 0);
+
+    W().WalkFolder(Item(top));
+
+    EXPECT_EQ(ReadFile(outsideFile), QByteArray("must survive"));
+    EXPECT_EQ(ReadFile(PathIn(u"outside/folder/inner.txt"_s)), QByteArray("must survive too"));
+    EXPECT_EQ(Entries(m_work), QStringList{u"outside"_s});
+    // Links and the FIFO cannot be opened for overwriting: removed, but reported as not shredded.
+    EXPECT_TRUE(W().WalkFolderErr);
+}
+
+TEST_F(FolderWalk, DeleteFolderRemovesATreeWithoutFollowingLinks)
+{
+    const QString outsideFile = MakeFile(u"outside.txt"_s, "kept");
+    MakeFile(u"tree/sub/file.txt"_s, "gone");
+    ASSERT_EQ(::symlink(QFile::encodeName(outsideFile).constData(), QFile::encodeName(PathIn(u"tree/sub/link"_s)).constData()), 0);
+    W().DeleteFolder(Item(PathIn(u"tree"_s)));
+    EXPECT_EQ(Entries(m_work), QStringList{u"outside.txt"_s});
+    EXPECT_EQ(ReadFile(outsideFile), QByteArray("kept"));
+}
+
+TEST_F(FolderWalk, RandomNamesUseDigitsOneToNineAndLettersOfBothCases)
+{
+    static const QRegularExpression pattern(u"^[1-9a-zA-Z]{5,35}$"_s);
+    QSet<int> lengths;
+    QString all;
+    for (int i = 0; i < 500; ++i) {
+        const QString name = W().RandomName();
+        EXPECT_TRUE(pattern.match(name).hasMatch()) << qPrintable(name);
+        lengths.insert(name.size());
+        all += name;
+    }
+    EXPECT_TRUE(lengths.contains(5) && lengths.contains(35));
+    for (const QString &kind : {u"[1-9]"_s, u"[a-z]"_s, u"[A-Z]"_s})
+        EXPECT_TRUE(all.contains(QRegularExpression(kind))) << qPrintable(kind);
+}
+
+TEST_F(FolderWalk, DateCarriesFieldsBeyondTheirRange)
+{
+    struct Case {
+        const char *what;
+        Date date;
+        Date expected;
+    };
+    auto set = [](Date date, void (Date::*setter)(int), int value) {
+        (date.*setter)(value);
+        return date;
+    };
+    const Date jan31(2011, 1, 31, 10, 30, 0);
+    const Case cases[] = {
+        {"day 33 of January", set(jan31, &Date::SetDay, 33), Date(2011, 2, 2, 10, 30, 0)},
+        {"month 14", set(jan31, &Date::SetMonth, 14), Date(2012, 3, 2, 10, 30, 0)},
+        {"February 31st", set(jan31, &Date::SetMonth, 2), Date(2011, 3, 3, 10, 30, 0)},
+        {"hour 27", set(jan31, &Date::SetHour, 27), Date(2011, 2, 1, 3, 30, 0)},
+        {"minute 95 on New Year's Eve", set(Date(2040, 12, 31, 23, 0, 0), &Date::SetMinute, 95), Date(2041, 1, 1, 0, 35, 0)},
+        {"day 29 of February in a leap year", set(Date(2012, 2, 1, 0, 0, 0), &Date::SetDay, 29), Date(2012, 2, 29, 0, 0, 0)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.date, c.expected) << c.what << ": " << qPrintable(c.date.ToDateTime().toString(Qt::ISODate));
+    }
+    EXPECT_EQ(Date(2011, 2, 2, 10, 30, 0).Month(), 2);
+}
+
+TEST_F(FolderWalk, RandomDatesLieInTheDrawnRange)
+{
+    const QDateTime earliest(QDate(2012, 5, 17), QTime(11, 1, 1));
+    const QDateTime latest(QDate(2041, 4, 9), QTime(22, 59, 59));
+    const Date now(2011, 3, 15, 10, 0, 0);
+    QSet<int> years;
+    for (int i = 0; i < 2000; ++i) {
+        const QDateTime date = W().RandomDate(now).ToDateTime();
+        ASSERT_GE(date, earliest);
+        ASSERT_LE(date, latest);
+        years.insert(date.date().year());
+    }
+    EXPECT_TRUE(years.contains(2012) && years.contains(2040));
+
+    // From 2040 on, the year draw gives 2040, so the date may lie before now.
+    const Date later(2045, 6, 1, 10, 0, 0);
+    for (int i = 0; i < 200; ++i) {
+        const Date date = W().RandomDate(later);
+        ASSERT_GE(date.Year(), 2040);
+        ASSERT_LE(date.Year(), 2041);
+    }
+}
+
+TEST_F(FolderWalk, CreationAndModificationDatesAreSeparateDraws)
+{
+    W().prefsDate = true;
+    const QString path = MakeFile(u"dated.txt"_s, "x");
+    QDateTime accessed, modified;
+    FolderItem::SetDeleteFailureHook([&](const FolderItem &item) {
+        const QFileInfo info(QFile::decodeName(item.NativePath()));
+        accessed = info.lastRead();
+        modified = info.lastModified();
+        return 0;
+    });
+    EXPECT_TRUE(W().ShredFile(Item(path)));
+    const QDateTime nextYear = QDateTime::currentDateTime().addYears(1);
+    EXPECT_GT(accessed, nextYear);
+    EXPECT_GT(modified, nextYear);
+    EXPECT_NE(accessed, modified);
+}
