@@ -25,7 +25,7 @@ bool IsRandomName(const QString &name)
 
 } // namespace
 
-class FileOverwriting : public ShredFixture {};
+class FileOverwriting : public ShredFixture { };
 
 TEST_F(FileOverwriting, PassesWriteZeroThenOnesThenOneValueNeverZeroOrOnes)
 {
@@ -113,7 +113,8 @@ TEST_F(FileOverwriting, StoredPassCountOutsideOneToThirtyFiveGivesThree)
         QString stored;
         int passes;
     };
-    const Case cases[] = {{u""_s, 3}, {u"abc"_s, 3}, {u"0"_s, 3}, {u"-1"_s, 3}, {u"36"_s, 3}, {u"1"_s, 1}, {u"35"_s, 35}};
+    const Case cases[]
+        = {{u""_s, 3}, {u"abc"_s, 3}, {u"0"_s, 3}, {u"-1"_s, 3}, {u"36"_s, 3}, {u"1"_s, 1}, {u"35"_s, 35}};
     for (const Case &c : cases) {
         SCOPED_TRACE(qPrintable(c.stored));
         SetPref(Settings::Passes, c.stored);
@@ -136,8 +137,8 @@ TEST_F(FileOverwriting, ProgressClimbsOnceOverAllPasses)
     const QString path = MakeFile(u"ten.bin"_s, Filled(10485760, 'A'));
     W().ProgressBar1()->SetValue(0);
     QList<int> values;
-    const QMetaObject::Connection connection =
-        QObject::connect(W().ProgressBar1(), &QProgressBar::valueChanged, [&](int value) { values << value; });
+    const QMetaObject::Connection connection
+        = QObject::connect(W().ProgressBar1(), &QProgressBar::valueChanged, [&](int value) { values << value; });
     QStringList labels;
     AtHandOver([&](int) { labels << W().stPercent()->Text(); });
 
@@ -216,7 +217,8 @@ TEST_F(FileOverwriting, UnopenableFileIsRenamedReDatedAndDeletedUntouched)
     W().prefsRename = true;
     W().prefsDate = true;
     const QString path = MakeFile(u"locked.txt"_s, "original content");
-    BinaryStream::SetFailureHook([](BinaryStream::Operation operation) { return operation == BinaryStream::Operation::Open; });
+    BinaryStream::SetFailureHook(
+        [](BinaryStream::Operation operation) { return operation == BinaryStream::Operation::Open; });
     QString deletedName;
     QByteArray deletedContent;
     QDateTime deletedModified;

@@ -39,9 +39,8 @@ TEST_F(FolderWalk, TreeIsShreddedDeepestFirstAndTheFolderItselfLast)
     MakeFile(u"top folder/b/x.txt"_s, "x");
     MakeFile(u"top folder/b/deep/-y ü.txt"_s, "y");
     MakeFile(u"top folder/c.txt"_s, "c");
-    const QStringList order{top + u"/c.txt"_s,   top + u"/b/x.txt"_s, top + u"/b/deep/-y ü.txt"_s,
-                            top + u"/b/deep"_s,  top + u"/b"_s,       top + u"/a.txt"_s,
-                            top};
+    const QStringList order{top + u"/c.txt"_s, top + u"/b/x.txt"_s, top + u"/b/deep/-y ü.txt"_s, top + u"/b/deep"_s,
+        top + u"/b"_s, top + u"/a.txt"_s, top};
     RecordDisappearances(order);
 
     W().WalkFolder(Item(top));
@@ -111,10 +110,11 @@ TEST_F(FolderWalk, LinksFifosAndUnreadableFilesAreRemovedWithoutWritingThroughTh
     const QString outsideFile = MakeFile(u"outside/target.txt"_s, "must survive");
     MakeFile(u"outside/folder/inner.txt"_s, "must survive too");
     const QString top = MakeFolder(u"walked"_s);
-    ASSERT_EQ(::symlink(QFile::encodeName(outsideFile).constData(), QFile::encodeName(top + u"/to-file"_s).constData()), 0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(outsideFile).constData(), QFile::encodeName(top + u"/to-file"_s).constData()), 0);
     ASSERT_EQ(::symlink(QFile::encodeName(PathIn(u"outside/folder"_s)).constData(),
-                        QFile::encodeName(top + u"/to-folder"_s).constData()),
-              0);
+                  QFile::encodeName(top + u"/to-folder"_s).constData()),
+        0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(top + u"/pipe"_s).constData(), 0600), 0);
     const QString unreadable = MakeFile(u"walked/unreadable.txt"_s, "hidden");
     ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0200), 0);
@@ -132,7 +132,9 @@ TEST_F(FolderWalk, DeleteFolderRemovesATreeWithoutFollowingLinks)
 {
     const QString outsideFile = MakeFile(u"outside.txt"_s, "kept");
     MakeFile(u"tree/sub/file.txt"_s, "gone");
-    ASSERT_EQ(::symlink(QFile::encodeName(outsideFile).constData(), QFile::encodeName(PathIn(u"tree/sub/link"_s)).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(outsideFile).constData(),
+                  QFile::encodeName(PathIn(u"tree/sub/link"_s)).constData()),
+        0);
     W().DeleteFolder(Item(PathIn(u"tree"_s)));
     EXPECT_EQ(Entries(m_work), QStringList{u"outside.txt"_s});
     EXPECT_EQ(ReadFile(outsideFile), QByteArray("kept"));
@@ -171,8 +173,10 @@ TEST_F(FolderWalk, DateCarriesFieldsBeyondTheirRange)
         {"month 14", set(jan31, &Date::SetMonth, 14), Date(2012, 3, 2, 10, 30, 0)},
         {"February 31st", set(jan31, &Date::SetMonth, 2), Date(2011, 3, 3, 10, 30, 0)},
         {"hour 27", set(jan31, &Date::SetHour, 27), Date(2011, 2, 1, 3, 30, 0)},
-        {"minute 95 on New Year's Eve", set(Date(2040, 12, 31, 23, 0, 0), &Date::SetMinute, 95), Date(2041, 1, 1, 0, 35, 0)},
-        {"day 29 of February in a leap year", set(Date(2012, 2, 1, 0, 0, 0), &Date::SetDay, 29), Date(2012, 2, 29, 0, 0, 0)},
+        {"minute 95 on New Year's Eve", set(Date(2040, 12, 31, 23, 0, 0), &Date::SetMinute, 95),
+            Date(2041, 1, 1, 0, 35, 0)},
+        {"day 29 of February in a leap year", set(Date(2012, 2, 1, 0, 0, 0), &Date::SetDay, 29),
+            Date(2012, 2, 29, 0, 0, 0)},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.date, c.expected) << c.what << ": " << qPrintable(c.date.ToDateTime().toString(Qt::ISODate));

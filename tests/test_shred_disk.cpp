@@ -45,7 +45,8 @@ protected:
         ShredFixture::SetUp();
         if (!RunningAsRoot())
             GTEST_SKIP() << "mounting a loop image needs root";
-        const QString mkfs = QStandardPaths::findExecutable(u"mkfs.ext4"_s, {u"/usr/sbin"_s, u"/sbin"_s, u"/usr/bin"_s});
+        const QString mkfs
+            = QStandardPaths::findExecutable(u"mkfs.ext4"_s, {u"/usr/sbin"_s, u"/sbin"_s, u"/usr/bin"_s});
         if (mkfs.isEmpty())
             GTEST_SKIP() << "mkfs.ext4 (e2fsprogs) is not installed";
         m_image = PathIn(u"disk.img"_s);

@@ -109,7 +109,7 @@ void BinaryStream::StartWriteBack()
     const qint64 waitUpTo = m_position - kWriteBackLag;
     if (waitUpTo > m_writeBackDone) {
         ::sync_file_range(m_fd, m_writeBackDone, waitUpTo - m_writeBackDone,
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
         m_writeBackDone = waitUpTo;
     }
 }
