@@ -1,4 +1,119 @@
-// Placeholder body until the shredding run is built.
+// The shredding run: confirmation, the busy window, the rows one by one, the clean-up.
 #include "mainwindow/MainWindow.h"
 
-void MainWindow::ShredItems(bool) {}
+#include "core/App.h"
+#include "core/Globals.h"
+#include "core/MessageWindows.h"
+#include "core/Settings.h"
+#include "core/SupMisc.h"
+#include "core/SupPrefs.h"
+#include "framework/Label.h"
+#include "framework/Listbox.h"
+#include "framework/ProgressBar.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The item a row names: its path rebuilt from the Location and Name cells, a link taken as
+// itself.
+std::optional<FolderItem> RowItem(const Listbox &list, int row)
+{
+    return GetTrueFolderItem(SupMisc::MakeFullFolderAndName(list.Cell(row, 1), list.Cell(row, 0)));
+}
+
+bool IsOn(const QString &key)
+{
+    return Settings::IsOn(SupPrefs::GetPref(key));
+}
+
+} // namespace
+
+void MainWindow::ShredItems(bool selectedOnly)
+{
+    Listbox &list = *Listbox1();
+    if (list.ListCount() <= 0)
+        return;
+
+    if (IsOn(Settings::ConfirmShred)) {
+        QString items;
+        if (selectedOnly) {
+            if (list.SelCount() >= 2)
+                items = u"the selected items"_s;
+            else if (list.ListIndex() >= 0)
+                items = u"the item "_s + SupMisc::QStr(list.Cell(list.ListIndex(), 0));
+            else
+                return; // nothing is selected, so nothing would be shredded
+        } else {
+            items = list.ListCount() >= 2 ? u"ALL items"_s : u"the item "_s + SupMisc::QStr(list.Cell(0, 0));
+        }
+        if (!Globals::AskUser(u"Are you sure you want to shred "_s + items + u'?'))
+            return;
+    }
+
+    prefsRename = IsOn(Settings::Rename);
+    prefsDate = IsOn(Settings::Date);
+    IgnoreFolders = IsOn(Settings::IgnoreFolders);
+    ShowFileNames = IsOn(Settings::ShowFileNames);
+
+    Globals::Aborted = false;
+    Globals::Shredding = true;
+
+    const auto restore = [this, &list] {
+        list.SetEnabled(true);
+        stFile()->SetVisible(false);
+        stPercent()->SetVisible(false);
+        stPass()->SetVisible(false);
+        ProgressBar1()->SetVisible(false);
+        stCount()->SetVisible(true);
+        Globals::Shredding = false;
+        Globals::Aborted = false;
+        ToolbarStatus();
+        UpdateCount();
+    };
+
+    // Whatever escapes a row must not leave the window busy: restore it, then let the
+    // failure go on to the run time's handling.
+    try {
+        ToolbarStatus();
+
+        stCount()->SetVisible(false);
+        stFile()->SetTop(stCount()->Top());
+        stFile()->SetVisible(true);
+        stPass()->SetTop(stCount()->Top());
+        stPass()->SetVisible(true);
+        stPercent()->SetTop(stCount()->Top());
+        stPercent()->SetVisible(true);
+        ProgressBar1()->SetTop(stCount()->Top() - 1);
+        ProgressBar1()->SetVisible(true);
+        list.SetEnabled(false);
+
+        for (int i = 0; i <= list.ListCount() - 1; ++i) {
+            if (!selectedOnly || list.Selected(i)) {
+                list.SetScrollPosition(i);
+                const std::optional<FolderItem> item = RowItem(list, i);
+                if (item && item->Exists()) {
+                    if (item->Directory()) {
+                        WalkFolderErr = false;
+                        WalkFolder(*item);
+                    } else {
+                        ShredFile(item);
+                    }
+                }
+            }
+            App().DoEvents(-1);
+            if (Globals::Aborted)
+                break;
+        }
+
+        for (int n = list.ListCount() - 1; n >= 0; --n) {
+            const std::optional<FolderItem> item = RowItem(list, n);
+            if (!item || !item->Exists())
+                list.RemoveRow(n);
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}

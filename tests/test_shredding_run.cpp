@@ -1,0 +1,251 @@
+// The shredding run: the question, the rows taken, the busy window, Stop, the clean-up of the
+// list and the restore, also when something fails inside.
+#include "ShredFixture.h"
+
+#include "core/AskWindow.h"
+#include "core/SupMisc.h"
+#include "framework/Exceptions.h"
+#include "framework/Label.h"
+#include "framework/Listbox.h"
+#include "framework/ProgressBar.h"
+#include "framework/PushButton.h"
+#include "support/ModalAnswer.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <cerrno>
+
+using namespace Qt::Literals::StringLiterals;
+
+class ShreddingRun : public ShredFixture {
+protected:
+    void SetUp() override
+    {
+        ShredFixture::SetUp();
+        List().DeleteAllRows();
+    }
+
+    Listbox &List() { return *W().Listbox1(); }
+
+    // A row as the item list makes it: the display name and the parent folder's path.
+    void AddRow(const QString &path)
+    {
+        const FolderItem item = Item(path);
+        List().AddRow(item.DisplayName());
+        List().SetCell(List().LastIndex(), 1, SupMisc::GetFolderName(item.AbsolutePath(), true));
+    }
+    QStringList RowNames()
+    {
+        QStringList names;
+        for (int row = 0; row < List().ListCount(); ++row)
+            names << List().Cell(row, 0);
+        return names;
+    }
+    // Answers the next question with the button and notes what it asked.
+    void AnswerQuestion(const QString &button, QString *question, int timeoutMs = 5000)
+    {
+        AnswerNextModal(
+            [button, question](QWidget *modal) {
+                auto *ask = qobject_cast<AskWindow *>(modal);
+                if (!ask)
+                    return;
+                *question = ask->stMsg()->Text();
+                QTest::mouseClick(button == u"Yes"_s ? ask->btnYes() : ask->btnNo(), Qt::LeftButton);
+            },
+            timeoutMs);
+    }
+    void ExpectIdleWindow()
+    {
+        EXPECT_TRUE(List().Enabled());
+        EXPECT_TRUE(W().stCount()->Visible());
+        EXPECT_FALSE(W().stFile()->Visible());
+        EXPECT_FALSE(W().stPass()->Visible());
+        EXPECT_FALSE(W().stPercent()->Visible());
+        EXPECT_FALSE(W().ProgressBar1()->Visible());
+        EXPECT_FALSE(Globals::Shredding);
+        EXPECT_FALSE(Globals::Aborted);
+    }
+};
+
+TEST_F(ShreddingRun, QuestionNamesWhatWillBeShreddedAndNoChangesNothing)
+{
+    struct Case {
+        bool selectedOnly;
+        int rows;
+        QList<int> selected;
+        QString question;
+    };
+    const Case cases[] = {
+        {false, 1, {}, u"Are you sure you want to shred the item \"file 0.txt\"?"_s},
+        {false, 3, {1}, u"Are you sure you want to shred ALL items?"_s},
+        {true, 3, {1}, u"Are you sure you want to shred the item \"file 1.txt\"?"_s},
+        {true, 3, {0, 2}, u"Are you sure you want to shred the selected items?"_s},
+    };
+    SetOn(Settings::ConfirmShred, true);
+    SetOn(Settings::Rename, true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.question));
+        List().DeleteAllRows();
+        for (int i = 0; i < c.rows; ++i)
+            AddRow(MakeFile(u"file %1.txt"_s.arg(i), "keep"));
+        for (const int row : c.selected)
+            List().SetSelected(row, true);
+        // Neither the snapshot nor the flags may change on No.
+        W().prefsRename = false;
+        Globals::Aborted = true;
+        QString question;
+        AnswerQuestion(u"No"_s, &question);
+
+        W().ShredItems(c.selectedOnly);
+
+        EXPECT_EQ(question, c.question);
+        EXPECT_EQ(List().ListCount(), c.rows);
+        for (int i = 0; i < c.rows; ++i)
+            EXPECT_EQ(ReadFile(PathIn(u"file %1.txt"_s.arg(i))), QByteArray("keep"));
+        EXPECT_FALSE(W().prefsRename);
+        EXPECT_TRUE(Globals::Aborted);
+        EXPECT_FALSE(Globals::Shredding);
+        EXPECT_TRUE(List().Enabled());
+    }
+}
+
+TEST_F(ShreddingRun, EmptyListAsksNothing)
+{
+    SetOn(Settings::ConfirmShred, true);
+    QString question;
+    AnswerQuestion(u"No"_s, &question, 300);
+    W().ShredItems(false);
+    EXPECT_TRUE(question.isEmpty());
+    EXPECT_FALSE(Globals::Shredding);
+    QTest::qWait(350);
+}
+
+TEST_F(ShreddingRun, ShredsOnlyTheSelectedRowsInOrderAndCleansUpTheList)
+{
+    SetOn(Settings::ConfirmShred, true);
+    SetOn(Settings::ShowFileNames, true);
+    const QString first = MakeFile(u"a first.txt"_s, "1");
+    const QString second = MakeFile(u"b second.txt"_s, "2");
+    const QString folder = MakeFolder(u"c folder"_s);
+    MakeFile(u"c folder/inner.txt"_s, "3");
+    const QString fourth = MakeFile(u"d fourth.txt"_s, "4");
+    const QString vanished = MakeFile(u"e vanished.txt"_s, "5");
+    for (const QString &path : {first, second, folder, fourth, vanished})
+        AddRow(path);
+    List().SetSelected(0, true);
+    List().SetSelected(2, true);
+    ASSERT_TRUE(QFile::remove(vanished));
+    W().WalkFolderErr = true;
+
+    QStringList shredded;
+    bool busyChecked = false;
+    AtHandOver([&](int) {
+        if (!shredded.isEmpty() && shredded.last() == W().stFile()->Text())
+            return;
+        shredded << W().stFile()->Text();
+        if (busyChecked)
+            return;
+        busyChecked = true;
+        const int top = W().stCount()->Top();
+        EXPECT_FALSE(W().stCount()->Visible());
+        for (Label *label : {W().stFile(), W().stPass(), W().stPercent()}) {
+            EXPECT_TRUE(label->Visible());
+            EXPECT_EQ(label->Top(), top);
+        }
+        EXPECT_TRUE(W().ProgressBar1()->Visible());
+        EXPECT_EQ(W().ProgressBar1()->Top(), top - 1);
+        EXPECT_FALSE(List().Enabled());
+        EXPECT_TRUE(Globals::Shredding);
+    });
+    QString question;
+    AnswerQuestion(u"Yes"_s, &question);
+
+    W().ShredItems(true);
+
+    EXPECT_EQ(question, u"Are you sure you want to shred the selected items?"_s);
+    EXPECT_EQ(shredded, (QStringList{u"a first.txt"_s, u"inner.txt"_s}));
+    EXPECT_FALSE(W().WalkFolderErr);
+    EXPECT_EQ(Entries(m_work), (QStringList{u"b second.txt"_s, u"d fourth.txt"_s}));
+    EXPECT_EQ(ReadFile(second), QByteArray("2"));
+    EXPECT_EQ(RowNames(), (QStringList{u"b second.txt"_s, u"d fourth.txt"_s}));
+    ExpectIdleWindow();
+}
+
+TEST_F(ShreddingRun, ListScrollsToEachTakenRow)
+{
+    SetOn(Settings::ShowFileNames, true);
+    for (int i = 0; i < 40; ++i)
+        AddRow(MakeFile(u"row %1.txt"_s.arg(i, 2, 10, QChar(u'0')), "x"));
+    List().SetSelected(5, true);
+    List().SetSelected(20, true);
+    QMap<QString, int> topRowWhileShredding;
+    AtHandOver([&](int) { topRowWhileShredding.insert(W().stFile()->Text(), List().ScrollPosition()); });
+
+    W().ShredItems(true);
+
+    EXPECT_EQ(topRowWhileShredding.value(u"row 05.txt"_s, -1), 5);
+    EXPECT_EQ(topRowWhileShredding.value(u"row 20.txt"_s, -1), 20);
+    EXPECT_EQ(List().ListCount(), 38);
+}
+
+TEST_F(ShreddingRun, StopDuringTheSecondRowLeavesTheRestAlone)
+{
+    SetOn(Settings::ShowFileNames, true);
+    QStringList paths;
+    for (int i = 1; i <= 5; ++i) {
+        paths << MakeFile(u"row %1.bin"_s.arg(i), QByteArray(1000, 'A'));
+        AddRow(paths.last());
+    }
+    AtHandOver([&](int) {
+        if (W().stFile()->Text() == u"row 2.bin"_s)
+            Globals::Aborted = true;
+    });
+
+    W().ShredItems(false);
+
+    EXPECT_FALSE(Exists(paths[0]));
+    EXPECT_EQ(BytesOf(paths[1]), std::set<int>{0});
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(ReadFile(paths[i]), QByteArray(1000, 'A'));
+    EXPECT_EQ(RowNames(), (QStringList{u"row 2.bin"_s, u"row 3.bin"_s, u"row 4.bin"_s, u"row 5.bin"_s}));
+    ExpectIdleWindow();
+}
+
+TEST_F(ShreddingRun, UndeletableFileKeepsItsRowOnlyUnderItsOwnName)
+{
+    for (const bool rename : {false, true}) {
+        SCOPED_TRACE(rename);
+        List().DeleteAllRows();
+        SetOn(Settings::Rename, rename);
+        const QString path = MakeFile(u"stuck.txt"_s, "x");
+        AddRow(path);
+        FolderItem::SetDeleteFailureHook([](const FolderItem &) { return EPERM; });
+
+        W().ShredItems(false);
+
+        EXPECT_EQ(List().ListCount(), rename ? 0 : 1);
+        const QStringList left = Entries(m_work);
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_EQ(left.first() == u"stuck.txt"_s, !rename);
+        FolderItem::SetDeleteFailureHook(nullptr);
+        QFile::remove(PathIn(left.first()));
+    }
+}
+
+TEST_F(ShreddingRun, FailureInsideRestoresTheWindowAndReachesTheDefaultHandling)
+{
+    AddRow(MakeFile(u"one.txt"_s, "1"));
+    AddRow(MakeFile(u"two.txt"_s, "2"));
+    AtHandOver([](int) { throw IOException("injected"); });
+    QString handled;
+    FrameworkRunTime::SetUnhandledExceptionHandler([&](const QString &message) { handled = message; });
+
+    // Started as the menu starts it, from an event.
+    QTimer::singleShot(0, [this] { W().ShredItems(false); });
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !handled.isEmpty(); }, 5000));
+    EXPECT_TRUE(handled.contains(u"IOException"_s)) << qPrintable(handled);
+    ExpectIdleWindow();
+    EXPECT_EQ(ReadFile(PathIn(u"two.txt"_s)), QByteArray("2"));
+}
