@@ -1,0 +1,204 @@
+// Runs under dbus-run-session: a private session bus on which the test plays the file manager.
+#include "core/MessageWindows.h"
+#include "core/NotifyBoxWindow.h"
+#include "core/NotifyWindow.h"
+#include "core/SupShell.h"
+#include "framework/Label.h"
+#include "framework/PushButton.h"
+#include "framework/ResourcesFolder.h"
+#include "support/Sandbox.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString Service = u"org.freedesktop.FileManager1"_s;
+
+// A file manager that records what it is asked to show. It can answer, answer with an error,
+// or leave the bus right after answering.
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    enum class Mode { Answer, Refuse, AnswerAndLeave };
+
+    explicit FakeFileManager(const QDBusConnection &bus)
+        : m_bus(bus)
+    {
+        m_bus.registerObject(u"/org/freedesktop/FileManager1"_s, this, QDBusConnection::ExportAllSlots);
+    }
+
+    bool Start() { return m_bus.registerService(Service); }
+    void Stop() { m_bus.unregisterService(Service); }
+
+    Mode mode = Mode::Answer;
+    QList<QStringList> calls;
+
+public slots:
+    void ShowItems(const QStringList &uris, const QString &startupId, const QDBusMessage &message)
+    {
+        Q_UNUSED(startupId);
+        calls.append(uris);
+        message.setDelayedReply(true);
+        if (mode == Mode::Refuse) {
+            m_bus.send(message.createErrorReply(u"org.freedesktop.DBus.Error.Failed"_s, u"cannot show"_s));
+            return;
+        }
+        if (mode == Mode::AnswerAndLeave)
+            Stop();
+        m_bus.send(message.createReply());
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+// The texts of the message windows shown while the action ran, each answered with OK.
+QStringList MessagesDuring(const std::function<void()> &action)
+{
+    QStringList seen;
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<class NotifyWindow *>(QApplication::activeModalWidget());
+        if (window && window->isVisible() && !window->Closed()) {
+            seen.append(window->stMsg()->Text());
+            window->btnOk()->Push();
+        }
+    });
+    answerer.start();
+    action();
+    answerer.stop();
+    return seen;
+}
+
+QString Uri(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
+class RevealTest : public SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
+        ASSERT_TRUE(fake.Start());
+    }
+    void TearDown() override
+    {
+        fake.Stop();
+        SandboxTest::TearDown();
+    }
+
+    FakeFileManager fake{QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"fake-file-manager"_s)};
+};
+
+} // namespace
+
+TEST_F(RevealTest, OneFileAndThreeFilesAreShownInRowOrder)
+{
+    const QString one = MakeFile(u"a folder/nötes 1.txt"_s, "x");
+    EXPECT_EQ(MessagesDuring([&] { SupShell::ShowFileInFinder(one, true); }), QStringList());
+    ASSERT_EQ(fake.calls, QList<QStringList>{{Uri(one)}});
+
+    // The item list reveals each selected row on its own, quietly when several are selected.
+    fake.calls.clear();
+    const QStringList rows{MakeFile(u"c.txt"_s), MakeFile(u"a.txt"_s), MakeFolder(u"b folder"_s)};
+    const QStringList seen = MessagesDuring([&] {
+        SupShell::ShowFileInFinder(rows.at(0), false);
+        SupShell::ShowFileInFinder(rows.at(1), false);
+        SupShell::ShowFolderInFinder(rows.at(2), false);
+    });
+    EXPECT_EQ(seen, QStringList());
+    EXPECT_EQ(fake.calls, (QList<QStringList>{{Uri(rows.at(0))}, {Uri(rows.at(1))}, {Uri(rows.at(2))}}));
+
+    // A link is revealed as the item it points to.
+    fake.calls.clear();
+    const QString link = PathIn(u"link to a"_s);
+    ASSERT_TRUE(QFile::link(rows.at(1), link));
+    SupShell::ShowFileInFinder(link, true);
+    EXPECT_EQ(fake.calls, QList<QStringList>{{Uri(rows.at(1))}});
+}
+
+TEST_F(RevealTest, FailuresAreShownOnlyWhenAsked)
+{
+    const QString file = MakeFile(u"file.txt"_s);
+    const QString folder = MakeFolder(u"folder"_s);
+    struct Case {
+        const char *what;
+        FakeFileManager::Mode mode;
+        bool fileManagerOnBus;
+        std::function<void(bool)> reveal;
+        int callsExpected;
+        QString message;
+    };
+    const Case cases[] = {
+        {"missing file", FakeFileManager::Mode::Answer, true,
+         [&](bool show) { SupShell::ShowFileInFinder(PathIn(u"gone.txt"_s), show); }, 0, u"The file does not exist."_s},
+        {"folder path that names no item", FakeFileManager::Mode::Answer, true,
+         [&](bool show) { SupShell::ShowFolderInFinder(PathIn(u"no/such/folder"_s), show); }, 0, QString()},
+        {"missing folder is still sent", FakeFileManager::Mode::Answer, true,
+         [&](bool show) { SupShell::ShowFolderInFinder(PathIn(u"gone"_s), show); }, 1, QString()},
+        {"file manager refuses a file", FakeFileManager::Mode::Refuse, true,
+         [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in Finder."_s},
+        {"file manager refuses a folder", FakeFileManager::Mode::Refuse, true,
+         [&](bool show) { SupShell::ShowFolderInFinder(folder, show); }, 1, u"Unable to display the folder in Finder."_s},
+        {"file shown, then the file manager is gone", FakeFileManager::Mode::AnswerAndLeave, true,
+         [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in Finder."_s},
+        // Offscreen, the desktop's default handler cannot open the folder either.
+        {"no file manager", FakeFileManager::Mode::Answer, false,
+         [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 0, u"Unable to display file in Finder."_s},
+    };
+    for (const Case &c : cases) {
+        for (const bool showErrors : {true, false}) {
+            fake.calls.clear();
+            fake.mode = c.mode;
+            if (c.fileManagerOnBus)
+                ASSERT_TRUE(fake.Start());
+            else
+                fake.Stop();
+            const QStringList seen = MessagesDuring([&] { c.reveal(showErrors); });
+            const QStringList expected = showErrors && !c.message.isEmpty() ? QStringList{c.message} : QStringList();
+            EXPECT_EQ(seen, expected) << c.what << (showErrors ? ", with messages" : ", quiet");
+            EXPECT_EQ(fake.calls.size(), c.callsExpected) << c.what;
+        }
+    }
+}
+
+TEST_F(RevealTest, TheManualIsOpenedWithTheDocumentViewer)
+{
+    // Missing manual.
+    SetResourcesFolderForTesting(MakeFolder(u"Resources"_s));
+    EXPECT_EQ(MessagesDuring([] { Globals::DoHelp(); }), QStringList{u"User manual was not found, it is missing."_s});
+
+    // A viewer installed for this desktop gets the manual; nothing is shown.
+    const QString manual = MakeFile(u"Resources/help.pdf"_s, "%PDF-1.4\n");
+    const QString marker = PathIn(u"viewer-got"_s);
+    const QString viewer = MakeFile(u"viewer.sh"_s, "#!/bin/sh\nprintf '%s' \"$1\" > '" + marker.toUtf8() + "'\n");
+    ASSERT_TRUE(QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString data = MakeFolder(u"data"_s);
+    MakeFile(u"data/applications/org.gnome.Evince.desktop"_s,
+             "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + viewer.toUtf8() + " %f\n");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(MakeFolder(u"empty"_s)));
+    EXPECT_EQ(MessagesDuring([] { Globals::DoHelp(); }), QStringList());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFile(marker) == manual.toUtf8(); }, 5000)) << ReadFile(marker).constData();
+    qputenv("XDG_DATA_HOME", dataHome);
+    qputenv("XDG_DATA_DIRS", dataDirs);
+    SetResourcesFolderForTesting(QString());
+}
+
+#include "test_reveal.moc"
