@@ -39,6 +39,7 @@ TEST(TextFunctions, PathAndTextTable)
         {u"quoted empty"_s, QStr(u""_s), u"\"\""_s},
         {u"any string"_s, AnyString(u"."_s, 3), u"..."_s},
         {u"any string takes the first character"_s, AnyString(u"abc"_s, 2), u"aa"_s},
+        {u"any string of a character beyond 16 bits"_s, AnyString(u"\U0001F600ab"_s, 2), u"\U0001F600\U0001F600"_s},
         {u"any string of empty"_s, AnyString(u""_s, 5), u""_s},
         {u"any string zero times"_s, AnyString(u"abc"_s, 0), u""_s},
         {u"separator"_s, SepChar(), u"/"_s},

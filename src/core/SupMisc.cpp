@@ -62,7 +62,9 @@ QString AnyString(const QString &text, int count)
 {
     if (text.isEmpty() || count < 1)
         return QString();
-    return QString(count, text.at(0));
+    // A character outside the Basic Multilingual Plane takes two UTF-16 units.
+    const qsizetype width = text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate() ? 2 : 1;
+    return text.left(width).repeated(count);
 }
 
 } // namespace SupMisc
