@@ -30,8 +30,7 @@ struct Seen {
     bool truncated = false;
 };
 
-template <class W>
-Seen Look(QWidget *modal)
+template <class W> Seen Look(QWidget *modal)
 {
     Seen seen;
     auto *window = qobject_cast<W *>(modal);
@@ -79,23 +78,23 @@ TEST(MessageWindows, QuestionIsAnsweredOnlyByItsButtons)
         {"Yes", [](QWidget *modal) { QTest::mouseClick(Button(modal, u"Yes"_s), Qt::LeftButton); }, true},
         {"No", [](QWidget *modal) { QTest::mouseClick(Button(modal, u"No"_s), Qt::LeftButton); }, false},
         {"Return and Escape, then Yes",
-         [](QWidget *modal) {
-             PressKey(modal, Qt::Key_Return);
-             PressKey(modal, Qt::Key_Enter);
-             PressKey(modal, Qt::Key_Escape);
-             PressKey(modal, Qt::Key_Space);
-             if (modal->isVisible())
-                 QTest::mouseClick(Button(modal, u"Yes"_s), Qt::LeftButton);
-         },
-         true},
+            [](QWidget *modal) {
+                PressKey(modal, Qt::Key_Return);
+                PressKey(modal, Qt::Key_Enter);
+                PressKey(modal, Qt::Key_Escape);
+                PressKey(modal, Qt::Key_Space);
+                if (modal->isVisible())
+                    QTest::mouseClick(Button(modal, u"Yes"_s), Qt::LeftButton);
+            },
+            true},
         {"Return and Escape, then No",
-         [](QWidget *modal) {
-             PressKey(modal, Qt::Key_Return);
-             PressKey(modal, Qt::Key_Escape);
-             if (modal->isVisible())
-                 QTest::mouseClick(Button(modal, u"No"_s), Qt::LeftButton);
-         },
-         false},
+            [](QWidget *modal) {
+                PressKey(modal, Qt::Key_Return);
+                PressKey(modal, Qt::Key_Escape);
+                if (modal->isVisible())
+                    QTest::mouseClick(Button(modal, u"No"_s), Qt::LeftButton);
+            },
+            false},
         {"closed by the desktop", [](QWidget *modal) { modal->close(); }, false},
     };
     for (const Case &c : cases) {

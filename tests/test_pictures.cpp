@@ -45,10 +45,10 @@ TEST(ThemeColors, ComponentTableAndOneEntryCache)
     int queries = 0;
     QMap<int, std::optional<QList<float>>> brushes;
     ThemeColors::SetQueryForTesting([&] { return available; },
-                                    [&](int brush) {
-                                        ++queries;
-                                        return brushes.value(brush);
-                                    });
+        [&](int brush) {
+            ++queries;
+            return brushes.value(brush);
+        });
 
     // The cache starts as brush 0 with black: no query for it.
     EXPECT_EQ(Globals::GetThemeColor(0), QColor(0, 0, 0));

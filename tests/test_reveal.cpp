@@ -145,20 +145,22 @@ TEST_F(RevealTest, FailuresAreShownOnlyWhenAsked)
     };
     const Case cases[] = {
         {"missing file", FakeFileManager::Mode::Answer, true,
-         [&](bool show) { SupShell::ShowFileInFinder(PathIn(u"gone.txt"_s), show); }, 0, u"The file does not exist."_s},
+            [&](bool show) { SupShell::ShowFileInFinder(PathIn(u"gone.txt"_s), show); }, 0,
+            u"The file does not exist."_s},
         {"folder path that names no item", FakeFileManager::Mode::Answer, true,
-         [&](bool show) { SupShell::ShowFolderInFinder(PathIn(u"no/such/folder"_s), show); }, 0, QString()},
+            [&](bool show) { SupShell::ShowFolderInFinder(PathIn(u"no/such/folder"_s), show); }, 0, QString()},
         {"missing folder is still sent", FakeFileManager::Mode::Answer, true,
-         [&](bool show) { SupShell::ShowFolderInFinder(PathIn(u"gone"_s), show); }, 1, QString()},
+            [&](bool show) { SupShell::ShowFolderInFinder(PathIn(u"gone"_s), show); }, 1, QString()},
         {"file manager refuses a file", FakeFileManager::Mode::Refuse, true,
-         [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in Finder."_s},
+            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in Finder."_s},
         {"file manager refuses a folder", FakeFileManager::Mode::Refuse, true,
-         [&](bool show) { SupShell::ShowFolderInFinder(folder, show); }, 1, u"Unable to display the folder in Finder."_s},
+            [&](bool show) { SupShell::ShowFolderInFinder(folder, show); }, 1,
+            u"Unable to display the folder in Finder."_s},
         {"file shown, then the file manager is gone", FakeFileManager::Mode::AnswerAndLeave, true,
-         [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in Finder."_s},
+            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in Finder."_s},
         // Offscreen, the desktop's default handler cannot open the folder either.
         {"no file manager", FakeFileManager::Mode::Answer, false,
-         [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 0, u"Unable to display file in Finder."_s},
+            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 0, u"Unable to display file in Finder."_s},
     };
     for (const Case &c : cases) {
         for (const bool showErrors : {true, false}) {
@@ -189,13 +191,14 @@ TEST_F(RevealTest, TheManualIsOpenedWithTheDocumentViewer)
     ASSERT_TRUE(QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString data = MakeFolder(u"data"_s);
     MakeFile(u"data/applications/org.gnome.Evince.desktop"_s,
-             "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + viewer.toUtf8() + " %f\n");
+        "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + viewer.toUtf8() + " %f\n");
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
     qputenv("XDG_DATA_HOME", QFile::encodeName(data));
     qputenv("XDG_DATA_DIRS", QFile::encodeName(MakeFolder(u"empty"_s)));
     EXPECT_EQ(MessagesDuring([] { Globals::DoHelp(); }), QStringList());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFile(marker) == manual.toUtf8(); }, 5000)) << ReadFile(marker).constData();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFile(marker) == manual.toUtf8(); }, 5000))
+        << ReadFile(marker).constData();
     qputenv("XDG_DATA_HOME", dataHome);
     qputenv("XDG_DATA_DIRS", dataDirs);
     SetResourcesFolderForTesting(QString());

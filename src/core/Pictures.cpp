@@ -151,7 +151,7 @@ QPixmap CombinePictureMask(const QPixmap &image, const QPixmap &mask)
                 const int shown = alphaMask ? qAlpha(source[x]) : 255 - qGray(source[x]);
                 const QRgb pixel = target[x];
                 target[x] = qRgba(qRed(pixel) * shown / 255, qGreen(pixel) * shown / 255, qBlue(pixel) * shown / 255,
-                                  qAlpha(pixel) * shown / 255);
+                    qAlpha(pixel) * shown / 255);
             }
         }
     }

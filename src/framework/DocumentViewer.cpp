@@ -17,8 +17,8 @@ constexpr int LaunchTimeoutMs = 10000;
 
 std::optional<QString> Find()
 {
-    for (const QString &id : {u"org.gnome.Evince.desktop"_s, u"org.kde.okular.desktop"_s, u"atril.desktop"_s,
-                              u"xreader.desktop"_s}) {
+    for (const QString &id :
+        {u"org.gnome.Evince.desktop"_s, u"org.kde.okular.desktop"_s, u"atril.desktop"_s, u"xreader.desktop"_s}) {
         const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
         if (!file.isEmpty())
             return file;

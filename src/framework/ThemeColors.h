@@ -17,7 +17,7 @@ bool Available();
 std::optional<QList<float>> BrushComponents(int brush);
 
 // Tests stand in for the platform's answers; empty functions give the platform back.
-void SetQueryForTesting(std::function<bool()> available,
-                        std::function<std::optional<QList<float>>(int brush)> components);
+void SetQueryForTesting(
+    std::function<bool()> available, std::function<std::optional<QList<float>>(int brush)> components);
 
 } // namespace ThemeColors
