@@ -2,17 +2,25 @@
 
 #include "framework/ControlLayout.h"
 
+#include <QCursor>
 #include <QWidget>
 
 // The events every control may raise with its window: Open when the window opens, Close
 // when it closes, EnableMenuItems when the menus are updated while the control has the
-// keyboard focus.
+// keyboard focus, and menu commands it carries out itself.
 class ControlEvents {
 public:
     virtual ~ControlEvents() = default;
     virtual void RaiseOpen() {}
     virtual void RaiseClose() {}
     virtual void RaiseEnableMenuItems() {}
+    // A menu item was chosen while the control has the keyboard focus; true when the
+    // control carried out the command itself.
+    virtual bool RaiseMenuAction(const QString &itemName)
+    {
+        Q_UNUSED(itemName);
+        return false;
+    }
 };
 
 // The members every control shares, on top of the Qt widget that draws it. Positions are
@@ -39,6 +47,12 @@ public:
     bool Enabled() const { return this->isEnabled(); }
     void SetEnabled(bool enabled) { this->setEnabled(enabled); }
     void SetFocus() { this->setFocus(Qt::OtherFocusReason); }
+    // The tooltip; "" for none.
+    QString HelpTag() const { return this->toolTip(); }
+    void SetHelpTag(const QString &text) { this->setToolTip(text); }
+    // The cursor shown while the pointer is over the control.
+    QCursor MouseCursor() const { return this->cursor(); }
+    void SetMouseCursor(const QCursor &cursor) { this->setCursor(cursor); }
     // Redraws the control at once rather than at the next pass of the event loop.
     void Refresh(bool eraseBackground = true)
     {

@@ -132,3 +132,50 @@ void Label::mousePressEvent(QMouseEvent *event)
     emit MouseDown(at.x(), at.y());
     QLabel::mousePressEvent(event);
 }
+
+void Label::SetTextSize(int size)
+{
+    QFont f = font();
+    f.setPixelSize(size);
+    setFont(f);
+    UpdateTruncation();
+}
+
+void Label::SetBold(bool bold)
+{
+    QFont f = font();
+    f.setBold(bold);
+    setFont(f);
+    UpdateTruncation();
+}
+
+void Label::SetUnderline(bool underline)
+{
+    QFont f = font();
+    f.setUnderline(underline);
+    setFont(f);
+}
+
+QColor Label::TextColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void Label::SetTextColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+void Label::enterEvent(QEnterEvent *event)
+{
+    emit MouseEnter();
+    Control<QLabel>::enterEvent(event);
+}
+
+void Label::leaveEvent(QEvent *event)
+{
+    emit MouseExit();
+    Control<QLabel>::leaveEvent(event);
+}

@@ -21,13 +21,24 @@ public:
     bool Multiline() const { return m_multiline; }
     // Whether the last SetText (or resize) left text out of the visible lines.
     bool Truncated() const { return m_truncated; }
+    // Text size in the window's text unit, the pixel, as the controls' geometry is.
+    void SetTextSize(int size);
+    void SetBold(bool bold);
+    void SetUnderline(bool underline);
+    QColor TextColor() const;
+    void SetTextColor(const QColor &color);
 
 signals:
     // A mouse button went down on the label (x and y inside it).
     void MouseDown(int x, int y);
+    // The pointer came over the label, or left it.
+    void MouseEnter();
+    void MouseExit();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -5,3 +5,23 @@ TextField::TextField(QWidget *parent)
 {
     connect(this, &QLineEdit::textChanged, this, &TextField::TextChange);
 }
+
+bool TextField::RaiseMenuAction(const QString &itemName)
+{
+    using namespace Qt::Literals::StringLiterals;
+    if (itemName == u"EditUndo"_s)
+        undo();
+    else if (itemName == u"EditCut"_s)
+        cut();
+    else if (itemName == u"EditCopy"_s)
+        copy();
+    else if (itemName == u"EditPaste"_s)
+        paste();
+    else if (itemName == u"EditClear"_s)
+        del();
+    else if (itemName == u"EditSelectAll"_s)
+        selectAll();
+    else
+        return false;
+    return true;
+}

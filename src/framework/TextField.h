@@ -4,7 +4,9 @@
 
 #include <QLineEdit>
 
-// A one-line text field.
+// A one-line text field. It carries out the standard editing commands of the menu items
+// named EditUndo, EditCut, EditCopy, EditPaste, EditClear and EditSelectAll while it has the
+// keyboard focus.
 class TextField : public Control<QLineEdit> {
     Q_OBJECT
 public:
@@ -12,6 +14,8 @@ public:
 
     QString Text() const { return text(); }
     void SetText(const QString &text) { setText(text); }
+
+    bool RaiseMenuAction(const QString &itemName) override;
 
 signals:
     void TextChange();

@@ -26,7 +26,10 @@ void Toolbar::Append(ToolItem *item)
 {
     m_items.append(item);
     QAction *action = item->Action();
-    connect(action, &QAction::triggered, this, [this, item] { emit Action(item); });
+    connect(action, &QAction::triggered, this, [this, item] {
+        if (!item->DropDownMenu())
+            emit Action(item);
+    });
     connect(item, &ToolItem::DropDownMenuChanged, this, &Toolbar::Rebuild);
     Rebuild();
 }
@@ -48,18 +51,13 @@ void Toolbar::Rebuild()
             continue;
         }
         addAction(item->Action());
-        if (item->GetStyle() == ToolItem::DropDownButton) {
-            if (auto *button = qobject_cast<QToolButton *>(widgetForAction(item->Action())))
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-        if (MenuItem *menu = item->DropDownMenu()) {
-            disconnect(menu->Menu(), &QMenu::triggered, this, nullptr);
-            connect(menu->Menu(), &QMenu::triggered, this, [this, item, menu](QAction *chosen) {
-                if (MenuItem *entry = menu->EntryFor(chosen))
-                    emit DropDownMenuAction(item, entry);
-            });
-            if (auto *button = qobject_cast<QToolButton *>(widgetForAction(item->Action())))
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
+        MenuItem *menu = item->DropDownMenu();
+        if (!menu)
+            continue;
+        if (auto *button = qobject_cast<QToolButton *>(widgetForAction(item->Action())))
+            button->setPopupMode(QToolButton::InstantPopup);
+        disconnect(menu, nullptr, this, nullptr);
+        connect(menu, &MenuItem::Chosen, this, [this, item](MenuItem *entry) { emit DropDownMenuAction(item, entry); });
+        connect(menu, &MenuItem::AboutToShow, this, &Toolbar::DropDownMenuAboutToShow);
     }
 }

@@ -9,7 +9,8 @@ class MenuItem;
 class ToolItem;
 
 // The window's toolbar: a row of tool items above the content area. Clicks and drop-down
-// menu choices are reported with the item concerned.
+// menu choices are reported with the item concerned. A click on a drop-down button opens
+// its menu; the button itself reports no click.
 class Toolbar : public Control<QToolBar> {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ signals:
     void Open();
     void Action(ToolItem *item);
     void DropDownMenuAction(ToolItem *item, MenuItem *entry);
+    // A drop-down menu is about to open: the window updates its menus' states first.
+    void DropDownMenuAboutToShow();
 
 private:
     void Rebuild();

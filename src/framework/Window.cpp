@@ -195,6 +195,7 @@ void Window::SetToolbar(Toolbar *toolbar)
 {
     const QRect content = ContentGeometry();
     addToolBar(Qt::TopToolBarArea, toolbar);
+    connect(toolbar, &Toolbar::DropDownMenuAboutToShow, this, &Window::RaiseEnableMenuItems);
     m_controls.append(toolbar);
     ApplySizeLimits(content);
 }
@@ -204,8 +205,19 @@ void Window::AddMenuHandler(const QString &itemName, std::function<bool()> handl
     m_menuHandlers.insert(itemName, std::move(handler));
 }
 
+ControlEvents *Window::FocusedControl() const
+{
+    for (QWidget *focus = QApplication::focusWidget(); focus; focus = focus->parentWidget()) {
+        if (m_controls.contains(focus))
+            return dynamic_cast<ControlEvents *>(focus);
+    }
+    return nullptr;
+}
+
 bool Window::HandleMenuItem(const QString &itemName)
 {
+    if (ControlEvents *focused = FocusedControl(); focused && focused->RaiseMenuAction(itemName))
+        return true;
     const auto handler = m_menuHandlers.constFind(itemName);
     if (handler == m_menuHandlers.constEnd())
         return false;
@@ -215,13 +227,8 @@ bool Window::HandleMenuItem(const QString &itemName)
 void Window::RaiseEnableMenuItems()
 {
     Event_EnableMenuItems();
-    for (QWidget *focus = QApplication::focusWidget(); focus; focus = focus->parentWidget()) {
-        if (m_controls.contains(focus)) {
-            if (auto *events = dynamic_cast<ControlEvents *>(focus))
-                events->RaiseEnableMenuItems();
-            break;
-        }
-    }
+    if (ControlEvents *focused = FocusedControl())
+        focused->RaiseEnableMenuItems();
 }
 
 bool Window::RaiseKeyDown(const QString &key)

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class ControlEvents;
 class MenuBar;
 class MenuItem;
 class Toolbar;
@@ -116,6 +117,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    ControlEvents *FocusedControl() const;
     int ChromeHeight() const;
     void ApplySizeLimits(const QRect &content);
     void SetContentGeometry(const QRect &rect);

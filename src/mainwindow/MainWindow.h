@@ -6,7 +6,10 @@
 
 class Label;
 class Listbox;
+class AppleMenuItem;
 class MenuItem;
+class PrefsMenuItem;
+class QuitMenuItem;
 class ProgressBar;
 class ToolItem;
 class Toolbar;
@@ -62,8 +65,46 @@ public:
     void Toolbar11_DropDownMenuAction(ToolItem *item, MenuItem *entry);
     void ToolbarStatus();
 
-    // Menus.
+    // Menus: the items of the window's menu bar, found by Name.
+    MenuItem *HelpMenu() const;
+    PrefsMenuItem *HelpPreferences() const;
+    AppleMenuItem *HelpAbout() const;
+    MenuItem *HelpWebsite() const;
+    MenuItem *HelpHelp() const;
+    MenuItem *EditMenu() const;
+    MenuItem *EditSelectAll() const;
+    MenuItem *UntitledMenu0() const;
+    MenuItem *EditClear() const;
+    MenuItem *EditPaste() const;
+    MenuItem *EditCopy() const;
+    MenuItem *EditCut() const;
+    MenuItem *UntitledMenu1() const;
+    MenuItem *EditUndo() const;
+    MenuItem *FileMenu() const;
+    QuitMenuItem *FileQuit() const;
+    MenuItem *FileShredselected() const;
+    MenuItem *FileShredAll() const;
+    MenuItem *UntitledSeparator0() const;
+    MenuItem *FileGoTo() const;
+    MenuItem *UntitledSeparator() const;
+    MenuItem *FileOpen() const;
+    MenuItem *FileRemovenonexistentitems() const;
+    MenuItem *FileRemove() const;
+    MenuItem *FileAdd() const;
     void AddMenuHandlers();
+    // Menu handlers; each answers true (the command was handled).
+    bool _HelpPreferences_Action();
+    bool _HelpHelp_Action();
+    bool _HelpAbout_Action();
+    bool _HelpWebsite_Action();
+    bool _FileGoTo_Action();
+    bool _FileRemovenonexistentitems_Action();
+    bool _FileRemove_Action();
+    bool _FileAdd_Action();
+    bool _FileOpen_Action();
+    bool _FileShredselected_Action();
+    bool _FileShredAll_Action();
+    bool _FileQuit_Action();
     void HandleMenuStatus();
 
     // The window itself.
@@ -98,6 +139,7 @@ protected:
     bool Event_KeyDown(const QString &key) override;
 
 private:
+    MenuItem *MenuItemNamed(const QString &name) const;
     void Layout();
     void CreateControls();
     void CreateControls0();

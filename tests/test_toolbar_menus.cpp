@@ -1,0 +1,315 @@
+// The toolbar and the menu bar: their items, the enabling rules, and commands reaching
+// their handlers by click, menu and shortcut.
+#include "core/Globals.h"
+#include "framework/AppleMenuItem.h"
+#include "framework/Listbox.h"
+#include "framework/MenuBar.h"
+#include "framework/MenuItem.h"
+#include "framework/PrefsMenuItem.h"
+#include "framework/QuitMenuItem.h"
+#include "framework/ToolItem.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/Toolbar1.h"
+#include "support/ProgramFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Failure messages show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// The program started as the run time starts it, its main window active.
+class CommandsTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        StartProgram();
+        m_window = &Window();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    }
+
+    // Rows standing for listed items: the enabling rules look only at rows and selection.
+    void AddRows(int count)
+    {
+        Listbox *list = m_window->Listbox1();
+        for (int i = 0; i < count; ++i) {
+            list->AddRow(u"item %1"_s.arg(i));
+            list->SetCell(list->LastIndex(), 1, m_work);
+        }
+    }
+
+    QPointer<class MainWindow> m_window;
+};
+
+QStringList Names(const MenuItem *menu)
+{
+    QStringList names;
+    for (int i = 0; i < menu->Count(); ++i)
+        names << menu->Item(i)->Name();
+    return names;
+}
+
+// What the user sees of the toolbar: each visible item's caption, or "|" for a separator.
+QStringList ToolbarFace(const Toolbar1 *toolbar)
+{
+    QStringList face;
+    for (QAction *action : toolbar->actions())
+        face << (action->isSeparator() ? u"|"_s : action->iconText());
+    return face;
+}
+
+} // namespace
+
+TEST_F(CommandsTest, MenuBarHoldsTheTableInOrder)
+{
+    MenuBar *bar = m_window->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Names(bar), (QStringList{u"FileMenu"_s, u"EditMenu"_s, u"HelpMenu"_s}));
+    EXPECT_EQ(Names(m_window->FileMenu()),
+              (QStringList{u"FileAdd"_s, u"FileRemove"_s, u"FileRemovenonexistentitems"_s, u"FileOpen"_s,
+                           u"UntitledSeparator"_s, u"FileGoTo"_s, u"UntitledSeparator0"_s, u"FileShredAll"_s,
+                           u"FileShredselected"_s, u"FileQuit"_s}));
+    EXPECT_EQ(Names(m_window->EditMenu()),
+              (QStringList{u"EditUndo"_s, u"UntitledMenu1"_s, u"EditCut"_s, u"EditCopy"_s, u"EditPaste"_s,
+                           u"EditClear"_s, u"UntitledMenu0"_s, u"EditSelectAll"_s}));
+    EXPECT_EQ(Names(m_window->HelpMenu()),
+              (QStringList{u"HelpHelp"_s, u"HelpWebsite"_s, u"HelpAbout"_s, u"HelpPreferences"_s}));
+
+    // The menu bar the user sees, with access keys, and the shortcuts as shown.
+    const QList<QAction *> top = m_window->menuBar()->actions();
+    ASSERT_EQ(top.size(), 3);
+    EXPECT_EQ(top.at(0)->text(), u"&File"_s);
+    EXPECT_EQ(top.at(1)->text(), u"&Edit"_s);
+    EXPECT_EQ(top.at(2)->text(), u"Help"_s);
+    struct Shortcut {
+        MenuItem *item;
+        QString shown;
+    };
+    const Shortcut shortcuts[] = {
+        {m_window->FileAdd(), u"Ctrl++"_s},        {m_window->FileRemove(), u"Ctrl+-"_s},
+        {m_window->FileRemovenonexistentitems(), u"Ctrl+N"_s},
+        {m_window->FileOpen(), u"Ctrl+L"_s},       {m_window->FileGoTo(), u"Ctrl+F"_s},
+        {m_window->FileShredAll(), u"Ctrl+S"_s},   {m_window->FileShredselected(), u""_s},
+        {m_window->FileQuit(), u"Ctrl+Q"_s},       {m_window->EditUndo(), u"Ctrl+Z"_s},
+        {m_window->EditCut(), u"Ctrl+X"_s},        {m_window->EditCopy(), u"Ctrl+C"_s},
+        {m_window->EditPaste(), u"Ctrl+V"_s},      {m_window->EditClear(), u""_s},
+        {m_window->EditSelectAll(), u"Ctrl+A"_s},  {m_window->HelpPreferences(), u""_s},
+    };
+    for (const Shortcut &s : shortcuts)
+        EXPECT_EQ(s.item->Action()->shortcut().toString(QKeySequence::NativeText), s.shown) << qPrintable(s.item->Name());
+    EXPECT_EQ(m_window->FileQuit()->Action()->text(), u"&Quit"_s);
+    EXPECT_TRUE(m_window->UntitledSeparator()->Action()->isSeparator());
+    EXPECT_NE(m_window->FileQuit(), nullptr);
+    EXPECT_NE(m_window->HelpAbout(), nullptr);
+    EXPECT_NE(m_window->HelpPreferences(), nullptr);
+}
+
+TEST_F(CommandsTest, ToolbarShowsTenItemsAndAddTakesFolders)
+{
+    Toolbar1 *toolbar = m_window->Toolbar11();
+    EXPECT_EQ(ToolbarFace(toolbar), (QStringList{u"Add"_s, u"Remove"_s, u"|"_s, u"Shred"_s, u"Stop"_s, u"|"_s,
+                                                 u"Folder"_s, u"Launch"_s, u"|"_s, u"Preferences"_s}));
+    EXPECT_EQ(toolbar->Count(), 10);
+    EXPECT_EQ(toolbar->btnAdd->HelpTag(), u"Add files/folders to the list"_s);
+    EXPECT_EQ(toolbar->btnGoTo->HelpTag(), u"Open location in Finder"_s);
+    EXPECT_EQ(toolbar->btnShred->HelpTag(), u"Show shred options..."_s);
+    // The removed button lives on with its property.
+    ASSERT_NE(toolbar->btnAddFolder, nullptr);
+    EXPECT_EQ(toolbar->btnAddFolder->Caption(), u"Folder"_s);
+    EXPECT_FALSE(toolbar->actions().contains(toolbar->btnAddFolder->Action()));
+    for (ToolItem *item : {toolbar->btnAdd, toolbar->btnRemove, toolbar->btnShred, toolbar->btnStop, toolbar->btnGoTo,
+                           toolbar->btnOpen, toolbar->btnPrefs})
+        EXPECT_FALSE(item->Action()->icon().isNull()) << qPrintable(item->Name());
+
+    MenuItem *dropDown = toolbar->btnShred->DropDownMenu();
+    ASSERT_NE(dropDown, nullptr);
+    ASSERT_EQ(dropDown->Count(), 2);
+    EXPECT_EQ(dropDown->Item(0)->Text(), u"Shred all"_s);
+    EXPECT_EQ(dropDown->Item(1)->Text(), u"Shred selected"_s);
+}
+
+// The states of every command the rules set, as the user finds them after the list, its
+// selection or the run changed and a menu was opened.
+TEST_F(CommandsTest, EnablingTables)
+{
+    struct Case {
+        const char *what;
+        int rows;
+        bool select;
+        bool run;
+        // FileAdd, FileRemove, FileShredAll, FileShredselected, FileOpen, FileGoTo,
+        // FileRemovenonexistentitems, FileQuit, HelpPreferences, drop-down "Shred selected"
+        QList<bool> menus;
+        // btnAdd, btnAddFolder, btnRemove, btnShred, btnStop, btnOpen, btnGoTo, btnPrefs
+        QList<bool> tools;
+    };
+    const Case cases[] = {
+        {"empty list", 0, false, false, {1, 0, 0, 0, 0, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 0, 0, 0, 1}},
+        {"rows, no selection", 3, false, false, {1, 0, 1, 0, 0, 0, 1, 1, 1, 0}, {1, 1, 0, 1, 0, 0, 0, 1}},
+        {"one selected row", 3, true, false, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 0, 1, 1, 1}},
+        {"during a run", 3, true, true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 1, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Listbox *list = m_window->Listbox1();
+        list->DeleteAllRows();
+        AddRows(c.rows);
+        m_window->ToolbarStatus();
+        if (c.select)
+            list->SetSelected(1, true);
+        Globals::Shredding = c.run;
+        m_window->ToolbarStatus();
+
+        QMenu *fileMenu = m_window->FileMenu()->Menu();
+        fileMenu->popup(m_window->mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fileMenu));
+        const QList<bool> menus{m_window->FileAdd()->Enabled(),
+                                m_window->FileRemove()->Enabled(),
+                                m_window->FileShredAll()->Enabled(),
+                                m_window->FileShredselected()->Enabled(),
+                                m_window->FileOpen()->Enabled(),
+                                m_window->FileGoTo()->Enabled(),
+                                m_window->FileRemovenonexistentitems()->Enabled(),
+                                m_window->FileQuit()->Enabled(),
+                                m_window->HelpPreferences()->Enabled(),
+                                m_window->Toolbar11()->btnShred->DropDownMenu()->Item(1)->Enabled()};
+        fileMenu->hide();
+        EXPECT_EQ(menus, c.menus);
+        // Help, Website and About stay available, also during a run; "Shred all" too.
+        EXPECT_TRUE(m_window->HelpHelp()->Enabled());
+        EXPECT_TRUE(m_window->HelpWebsite()->Enabled());
+        EXPECT_TRUE(m_window->HelpAbout()->Enabled());
+        EXPECT_TRUE(m_window->Toolbar11()->btnShred->DropDownMenu()->Item(0)->Enabled());
+
+        Toolbar1 *t = m_window->Toolbar11();
+        const QList<bool> tools{t->btnAdd->Enabled(),  t->btnAddFolder->Enabled(), t->btnRemove->Enabled(),
+                                t->btnShred->Enabled(), t->btnStop->Enabled(),      t->btnOpen->Enabled(),
+                                t->btnGoTo->Enabled(),  t->btnPrefs->Enabled()};
+        EXPECT_EQ(tools, c.tools);
+        Globals::Shredding = false;
+    }
+}
+
+TEST_F(CommandsTest, SelectionChangesTheToolbarAtOnce)
+{
+    AddRows(2);
+    m_window->ToolbarStatus();
+    Toolbar1 *t = m_window->Toolbar11();
+    EXPECT_FALSE(t->btnRemove->Enabled());
+    QTest::mouseClick(m_window->Listbox1()->viewport(), Qt::LeftButton, {},
+                      m_window->Listbox1()->visualItemRect(m_window->Listbox1()->topLevelItem(0)).center());
+    EXPECT_TRUE(t->btnRemove->Enabled());
+    EXPECT_TRUE(t->btnGoTo->Enabled());
+    EXPECT_TRUE(t->btnOpen->Enabled());
+    m_window->Listbox1()->clearSelection();
+    EXPECT_FALSE(t->btnRemove->Enabled());
+    EXPECT_TRUE(t->btnShred->Enabled());
+}
+
+// Shortcuts act on the states of the moment, not on those of the last menu opened.
+TEST_F(CommandsTest, ShortcutsReachTheirCommandsWithFreshStates)
+{
+    QStringList reached;
+    for (const QString &name : {u"FileAdd"_s, u"FileRemove"_s, u"FileRemovenonexistentitems"_s, u"FileOpen"_s,
+                                u"FileGoTo"_s, u"FileShredAll"_s, u"FileShredselected"_s, u"FileQuit"_s})
+        m_window->AddMenuHandler(name, [&reached, name] {
+            reached << name;
+            return true;
+        });
+    // The menus were last updated with an empty list: Shred all was disabled then.
+    m_window->HandleMenuStatus();
+    ASSERT_FALSE(m_window->FileShredAll()->Enabled());
+    AddRows(2);
+    m_window->Listbox1()->SetSelected(0, true);
+    QWidget *focus = m_window->Listbox1();
+    focus->setFocus();
+
+    struct Key {
+        int key;
+        QString item;
+    };
+    const Key keys[] = {
+        {Qt::Key_S, u"FileShredAll"_s},     {Qt::Key_Plus, u"FileAdd"_s},      {Qt::Key_Minus, u"FileRemove"_s},
+        {Qt::Key_N, u"FileRemovenonexistentitems"_s}, {Qt::Key_L, u"FileOpen"_s}, {Qt::Key_F, u"FileGoTo"_s},
+        {Qt::Key_Q, u"FileQuit"_s},
+    };
+    for (const Key &k : keys) {
+        reached.clear();
+        QTest::keyClick(focus, static_cast<Qt::Key>(k.key), Qt::ControlModifier);
+        EXPECT_EQ(reached, QStringList{k.item}) << qPrintable(k.item);
+    }
+
+    // During a run no shortcut reaches a File command.
+    Globals::Shredding = true;
+    for (const Key &k : keys) {
+        reached.clear();
+        QTest::keyClick(focus, static_cast<Qt::Key>(k.key), Qt::ControlModifier);
+        EXPECT_TRUE(reached.isEmpty()) << qPrintable(k.item);
+    }
+}
+
+TEST_F(CommandsTest, ShredButtonFaceRunsNothingItsMenuDoes)
+{
+    AddRows(1);
+    m_window->Listbox1()->SetSelected(0, true);
+    m_window->ToolbarStatus();
+    Toolbar1 *toolbar = m_window->Toolbar11();
+    QList<ToolItem *> clicked;
+    QStringList chosen;
+    QObject::connect(toolbar, &Toolbar::Action, m_window.data(), [&clicked](ToolItem *item) { clicked << item; });
+    QObject::connect(toolbar, &Toolbar::DropDownMenuAction, m_window.data(),
+            [&chosen](ToolItem *, MenuItem *entry) { chosen << entry->Text(); });
+
+    auto *face = qobject_cast<QToolButton *>(toolbar->widgetForAction(toolbar->btnShred->Action()));
+    ASSERT_NE(face, nullptr);
+    QMenu *menu = toolbar->btnShred->DropDownMenu()->Menu();
+    // The face opens the menu; the entry chosen there is the command.
+    QTimer::singleShot(0, [menu] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        menu->actions().at(1)->trigger();
+        menu->hide();
+    });
+    QTest::mouseClick(face, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&chosen] { return !chosen.isEmpty(); }, 3000));
+    EXPECT_TRUE(clicked.isEmpty());
+    EXPECT_EQ(chosen, QStringList{u"Shred selected"_s});
+
+    // Opening the menu updates its entries first: without a selection "Shred selected" is off.
+    m_window->Listbox1()->clearSelection();
+    bool enabledWhenShown = true;
+    QTimer::singleShot(0, [menu, toolbar, &enabledWhenShown] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        enabledWhenShown = toolbar->btnShred->DropDownMenu()->Item(1)->Enabled();
+        menu->hide();
+    });
+    QTest::mouseClick(face, Qt::LeftButton);
+    EXPECT_FALSE(enabledWhenShown);
+    EXPECT_TRUE(toolbar->btnShred->DropDownMenu()->Item(0)->Enabled());
+}
+
+TEST_F(CommandsTest, StopSetsAbortedAndNothingElse)
+{
+    Toolbar1 *toolbar = m_window->Toolbar11();
+    Globals::Shredding = true;
+    m_window->ToolbarStatus();
+    auto *stop = qobject_cast<QToolButton *>(toolbar->widgetForAction(toolbar->btnStop->Action()));
+    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(stop->isEnabled());
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_TRUE(Globals::Aborted);
+    EXPECT_TRUE(Globals::Shredding);
+}
