@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, ClosingStoresTheFrameAndQuitsButNotDuringARun)
     StartProgram();
     class MainWindow &window = Window();
     window.SetLeft(35);
-    window.SetTop(40);
+    window.SetTop(140);
     window.SetWidth(600);
     window.SetHeight(350);
 
@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, ClosingStoresTheFrameAndQuitsButNotDuringARun)
     QTimer::singleShot(0, &window, [&window] { window.Close(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0) << "closing the window quits the program";
-    EXPECT_TRUE(ReadFile(PrefsPath()).startsWith("X=35\nY=40\nW=600\nH=350\n")) << ReadFile(PrefsPath()).constData();
+    EXPECT_TRUE(ReadFile(PrefsPath()).startsWith("X=35\nY=140\nW=600\nH=350\n")) << ReadFile(PrefsPath()).constData();
 }
 
 TEST_F(MainWindowTest, CtrlWAndCtrlMHideAndReopeningShowsTheSameWindow)

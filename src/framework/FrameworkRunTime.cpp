@@ -170,8 +170,7 @@ int FrameworkRunTime::Run(int argc, char **argv, void (*startup)())
     QTimer::singleShot(0, &runTime, [documents] { StartEvents(documents); });
     const int exitCode = runTime.exec();
     Window::SetEventLoopRunning(false);
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete qobject_cast<Window *>(widget);
+    Window::DeleteAll();
     delete Application::Instance();
     return exitCode;
 }

@@ -47,6 +47,19 @@ void Window::SetEventLoopRunning(bool running)
     }
 }
 
+void Window::DeleteAll()
+{
+    // Deleting a window deletes the menus its controls own, which are top-level widgets too:
+    // collect first, then delete what is still there.
+    QList<QPointer<Window>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(widget))
+            windows << window;
+    }
+    for (const QPointer<Window> &window : std::as_const(windows))
+        delete window.data();
+}
+
 int Window::ChromeHeight() const
 {
     // The layout places the menu bar and the toolbar above the content area; let it do so

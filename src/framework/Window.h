@@ -86,6 +86,8 @@ public:
     bool IsOpen() const { return m_opened; }
     // Closed windows are discarded; an accessor of a single instance builds a new one.
     bool Closed() const { return m_closed; }
+    // Discards every window without raising Close events, as the run time does at the end.
+    static void DeleteAll();
     // True until the run time starts its event loop; Show then waits for it.
     static void SetEventLoopRunning(bool running);
 

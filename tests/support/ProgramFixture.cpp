@@ -22,10 +22,7 @@ void ProgramTest::TearDown()
     Globals::Shredding = false;
     Globals::Aborted = false;
     Window::SetEventLoopRunning(false);
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<::Window *>(widget))
-            delete window;
-    }
+    Window::DeleteAll();
     delete Application::Instance();
     QApplication::processEvents();
     SandboxTest::TearDown();
