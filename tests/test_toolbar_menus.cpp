@@ -1,6 +1,9 @@
 // The toolbar and the menu bar: their items, the enabling rules, and commands reaching
 // their handlers by click, menu and shortcut.
 #include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/SupPrefs.h"
+#include "framework/Application.h"
 #include "framework/AppleMenuItem.h"
 #include "framework/Listbox.h"
 #include "framework/MenuBar.h"
@@ -10,10 +13,14 @@
 #include "framework/ToolItem.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Toolbar1.h"
+#include "support/ModalAnswer.h"
 #include "support/ProgramFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -54,6 +61,21 @@ protected:
 
     QPointer<class MainWindow> m_window;
 };
+
+// Answers the next modal window with the button, keeping the texts it showed.
+void AnswerNextModalRecording(QStringList *shown, const QString &button)
+{
+    AnswerNextModal([shown, button](QWidget *modal) {
+        for (const QLabel *label : modal->findChildren<QLabel *>())
+            *shown << label->text();
+        for (QAbstractButton *candidate : modal->findChildren<QAbstractButton *>()) {
+            if (candidate->text().remove(u'&') == button) {
+                QTest::mouseClick(candidate, Qt::LeftButton);
+                return;
+            }
+        }
+    });
+}
 
 QStringList Names(const MenuItem *menu)
 {
@@ -264,29 +286,29 @@ TEST_F(CommandsTest, ShortcutsReachTheirCommandsWithFreshStates)
 
 TEST_F(CommandsTest, ShredButtonFaceRunsNothingItsMenuDoes)
 {
-    AddRows(1);
-    m_window->Listbox1()->SetSelected(0, true);
+    AddRows(2);
+    m_window->Listbox1()->SetSelected(1, true);
     m_window->ToolbarStatus();
     Toolbar1 *toolbar = m_window->Toolbar11();
     QList<ToolItem *> clicked;
-    QStringList chosen;
     QObject::connect(toolbar, &Toolbar::Action, m_window.data(), [&clicked](ToolItem *item) { clicked << item; });
-    QObject::connect(toolbar, &Toolbar::DropDownMenuAction, m_window.data(),
-            [&chosen](ToolItem *, MenuItem *entry) { chosen << entry->Text(); });
 
     auto *face = qobject_cast<QToolButton *>(toolbar->widgetForAction(toolbar->btnShred->Action()));
     ASSERT_NE(face, nullptr);
     QMenu *menu = toolbar->btnShred->DropDownMenu()->Menu();
-    // The face opens the menu; the entry chosen there is the command.
-    QTimer::singleShot(0, [menu] {
+    // The face opens the menu; the entry chosen there is the command: the selected item's
+    // shredding, which asks first.
+    QStringList question;
+    QTimer::singleShot(0, [menu, &question] {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        AnswerNextModalRecording(&question, u"No"_s);
         menu->actions().at(1)->trigger();
         menu->hide();
     });
     QTest::mouseClick(face, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&chosen] { return !chosen.isEmpty(); }, 3000));
     EXPECT_TRUE(clicked.isEmpty());
-    EXPECT_EQ(chosen, QStringList{u"Shred selected"_s});
+    EXPECT_TRUE(question.contains(u"Are you sure you want to shred the item \"item 1\"?"_s)) << question.join(u'|').toStdString();
+    EXPECT_EQ(m_window->Listbox1()->ListCount(), 2);
 
     // Opening the menu updates its entries first: without a selection "Shred selected" is off.
     m_window->Listbox1()->clearSelection();
@@ -301,15 +323,55 @@ TEST_F(CommandsTest, ShredButtonFaceRunsNothingItsMenuDoes)
     EXPECT_TRUE(toolbar->btnShred->DropDownMenu()->Item(0)->Enabled());
 }
 
-TEST_F(CommandsTest, StopSetsAbortedAndNothingElse)
+// A real run: while it goes on, only Stop is live, the File commands are off in the menus
+// and their shortcuts do nothing; Stop ends it, and the states follow the list again.
+TEST_F(CommandsTest, DuringARunOnlyStopWorks)
 {
-    Toolbar1 *toolbar = m_window->Toolbar11();
-    Globals::Shredding = true;
+    SupPrefs::PutPref(Settings::ConfirmShred, Settings::BoolText(false));
+    SupPrefs::PutPref(Settings::Passes, u"35"_s);
+    const QString big = MakeFile(u"big.bin"_s, QByteArray(8 * 1024 * 1024, 'x'));
+    const QString other = MakeFile(u"other.bin"_s, QByteArray(1024, 'y'));
+    Listbox *list = m_window->Listbox1();
+    for (const QString &path : {big, other}) {
+        list->AddRow(QFileInfo(path).fileName());
+        list->SetCell(list->LastIndex(), 1, m_work);
+    }
     m_window->ToolbarStatus();
-    auto *stop = qobject_cast<QToolButton *>(toolbar->widgetForAction(toolbar->btnStop->Action()));
-    ASSERT_NE(stop, nullptr);
-    ASSERT_TRUE(stop->isEnabled());
-    QTest::mouseClick(stop, Qt::LeftButton);
-    EXPECT_TRUE(Globals::Aborted);
-    EXPECT_TRUE(Globals::Shredding);
+
+    QStringList reached;
+    m_window->AddMenuHandler(u"FileShredAll"_s, [this, &reached] {
+        reached << u"FileShredAll"_s;
+        return m_window->_FileShredAll_Action();
+    });
+    QList<bool> tools;
+    QList<bool> menus;
+    int calls = 0;
+    Application::SetDoEventsHook([&] {
+        if (++calls != 2)
+            return;
+        Toolbar1 *t = m_window->Toolbar11();
+        tools = {t->btnAdd->Enabled(), t->btnRemove->Enabled(), t->btnShred->Enabled(), t->btnStop->Enabled(),
+                 t->btnGoTo->Enabled(), t->btnOpen->Enabled(), t->btnPrefs->Enabled()};
+        QMenu *fileMenu = m_window->FileMenu()->Menu();
+        fileMenu->popup(m_window->mapToGlobal(QPoint(10, 10)));
+        menus = {m_window->FileAdd()->Enabled(), m_window->FileShredAll()->Enabled(), m_window->FileQuit()->Enabled(),
+                 m_window->HelpPreferences()->Enabled(), m_window->HelpAbout()->Enabled(),
+                 m_window->HelpWebsite()->Enabled()};
+        fileMenu->hide();
+        QTest::keyClick(m_window.data(), Qt::Key_S, Qt::ControlModifier);
+        QTest::mouseClick(t->widgetForAction(t->btnStop->Action()), Qt::LeftButton);
+    });
+    QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+    Application::SetDoEventsHook(nullptr);
+
+    EXPECT_EQ(reached, QStringList{u"FileShredAll"_s}) << "the shortcut during the run started nothing";
+    EXPECT_EQ(tools, (QList<bool>{false, false, false, true, false, false, false}));
+    EXPECT_EQ(menus, (QList<bool>{false, false, false, false, true, true}));
+    // Stopped in the middle of the big file: both files are still there, and listed.
+    EXPECT_TRUE(QFileInfo::exists(big));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_EQ(list->ListCount(), 2);
+    EXPECT_FALSE(Globals::Shredding);
+    EXPECT_FALSE(m_window->Toolbar11()->btnStop->Enabled());
+    EXPECT_TRUE(m_window->Toolbar11()->btnShred->Enabled());
 }
