@@ -35,6 +35,7 @@ void AboutWindow::Layout()
     SetWidth(401);
     SetHeight(228);
     SetResizable(false);
+    SetCloseButton(true);
 }
 
 void AboutWindow::CreateControls()

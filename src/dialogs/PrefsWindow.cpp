@@ -47,6 +47,7 @@ void PrefsWindow::Layout()
     SetWidth(433);
     SetHeight(415);
     SetResizable(false);
+    SetCloseButton(true);
 }
 
 void PrefsWindow::CreateControls()

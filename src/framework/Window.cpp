@@ -291,8 +291,9 @@ void Window::ShowModal()
     if (m_closed)
         return;
     setWindowModality(Qt::ApplicationModal);
+    const QPointer<QWidget> before = QApplication::activeWindow();
     QRect area;
-    QWidget *over = m_frameType == 1 ? QApplication::activeWindow() : nullptr;
+    QWidget *over = m_frameType == 1 ? before.data() : nullptr;
     if (over && over != this) {
         area = over->geometry();
     } else {
@@ -310,6 +311,10 @@ void Window::ShowModal()
     QEventLoop loop;
     connect(this, &Window::Dismissed, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::DialogExec);
+    // Without a window manager nothing hands the keyboard back to the window that was
+    // active before, which the user goes on working in.
+    if (before && before != this && before->isVisible())
+        before->activateWindow();
 }
 
 void Window::closeEvent(QCloseEvent *event)
