@@ -264,7 +264,12 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile()
 
 std::optional<FolderItem> GetTrueFolderItem(const QString &path)
 {
-    std::optional<FolderItem> item = FolderItem::FromPath(path);
+    return GetTrueFolderItem(QFile::encodeName(path));
+}
+
+std::optional<FolderItem> GetTrueFolderItem(const QByteArray &nativePath)
+{
+    std::optional<FolderItem> item = FolderItem::FromNativePath(nativePath);
     if (!item)
         return std::nullopt;
     const std::optional<FolderItem> parent = item->Parent();

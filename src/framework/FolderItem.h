@@ -84,5 +84,7 @@ private:
 // The item at an absolute path, the item itself when it is a link; no item when the path is
 // not absolute or its folder does not exist.
 std::optional<FolderItem> GetTrueFolderItem(const QString &path);
+// The same for a path given as the file system's bytes.
+std::optional<FolderItem> GetTrueFolderItem(const QByteArray &nativePath);
 // The same, but a path that names a link gives the link's final target.
 std::optional<FolderItem> GetFolderItem(const QString &path);

@@ -1,11 +1,50 @@
 #include "framework/Listbox.h"
 
+#include "framework/DragItem.h"
 #include "framework/Exceptions.h"
+#include "framework/Graphics.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
+
+// A row that sorts by its list's CompareRows.
+class ListboxRow : public QTreeWidgetItem {
+public:
+    explicit ListboxRow(const QStringList &cells)
+        : QTreeWidgetItem(cells, QTreeWidgetItem::UserType)
+    {
+    }
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        if (const auto *list = qobject_cast<const Listbox *>(treeWidget()))
+            return list->RowLessThan(this, &other);
+        return QTreeWidgetItem::operator<(other);
+    }
+};
+
+namespace {
+
+// Files offered by another program are copied or linked, never moved: a source told that its
+// items were moved may delete them.
+Qt::DropAction FileDropAction(Qt::DropActions possible)
+{
+    if (possible & Qt::CopyAction)
+        return Qt::CopyAction;
+    if (possible & Qt::LinkAction)
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
+
+} // namespace
 
 Listbox::Listbox(QWidget *parent)
     : Control<QTreeWidget>(parent)
@@ -23,12 +62,35 @@ Listbox::Listbox(QWidget *parent)
     header()->setSectionsMovable(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
 
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    // Sorting happens only on a heading click: with Qt's own sorting switched on, rows added
+    // later would be moved away from the end, where the caller expects to fill them.
+    connect(header(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+        if (column >= 0)
+            sortItems(column, order);
+    });
+
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDropIndicatorShown(true);
+    ConnectModel();
+
     connect(this, &QTreeWidget::itemSelectionChanged, this, &Listbox::Change);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit DoubleClick(); });
     connect(header(), &QHeaderView::sectionResized, this, [this] {
         if (!m_applyingWidths)
             ColumnResizedByUser();
     });
+}
+
+Listbox::~Listbox()
+{
+    // The rows go with the base class, after this class's members: no index to keep then.
+    disconnect(model(), nullptr, this, nullptr);
 }
 
 void Listbox::SetColumnCount(int count)
@@ -113,8 +175,8 @@ QTreeWidgetItem *Listbox::Row(int row) const
 
 void Listbox::AddRow(const QString &firstCell)
 {
-    auto *item = new QTreeWidgetItem(QStringList{firstCell});
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    auto *item = new ListboxRow(QStringList{firstCell});
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
     addTopLevelItem(item);
     m_lastIndex = topLevelItemCount() - 1;
 }
@@ -198,4 +260,208 @@ void Listbox::SetScrollPosition(int row)
 {
     if (QTreeWidgetItem *item = row >= 0 ? topLevelItem(row) : nullptr)
         scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+void Listbox::ConnectModel()
+{
+    QAbstractItemModel *rows = model();
+    const auto forgetRowNumbers = [this] { m_rowOf.clear(); };
+    connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+        m_rowOf.clear();
+        if (!parent.isValid())
+            IndexRows(first, last);
+    });
+    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &parent, int first, int last) {
+        m_rowOf.clear();
+        if (!m_rowKey || parent.isValid())
+            return;
+        for (int row = first; row <= last; ++row)
+            m_index.Remove(topLevelItem(row));
+    });
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, forgetRowNumbers);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, forgetRowNumbers);
+    connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, forgetRowNumbers);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, forgetRowNumbers);
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_rowOf.clear();
+        m_index.Clear();
+    });
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] {
+        m_rowOf.clear();
+        m_index.Clear();
+        IndexRows(0, topLevelItemCount() - 1);
+    });
+    connect(rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                if (!m_rowKey || topLeft.parent().isValid())
+                    return;
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+                    return;
+                for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                    if (QTreeWidgetItem *item = topLevelItem(row))
+                        m_index.Update(item, KeyOf(item));
+                }
+            });
+}
+
+QString Listbox::KeyOf(const QTreeWidgetItem *item) const
+{
+    QStringList cells;
+    cells.reserve(columnCount());
+    for (int column = 0; column < columnCount(); ++column)
+        cells << item->text(column);
+    return m_rowKey(cells);
+}
+
+void Listbox::IndexRows(int first, int last)
+{
+    if (!m_rowKey)
+        return;
+    for (int row = first; row <= last; ++row) {
+        if (QTreeWidgetItem *item = topLevelItem(row))
+            m_index.Insert(item, KeyOf(item));
+    }
+}
+
+void Listbox::SetRowKey(std::function<QString(const QStringList &cells)> key)
+{
+    m_rowKey = std::move(key);
+    m_index.Clear();
+    IndexRows(0, topLevelItemCount() - 1);
+}
+
+bool Listbox::HasRowWithKey(const QString &key) const
+{
+    return m_index.Contains(key);
+}
+
+int Listbox::RowOf(const QTreeWidgetItem *item) const
+{
+    if (m_rowOf.isEmpty()) {
+        m_rowOf.reserve(topLevelItemCount());
+        for (int row = 0; row < topLevelItemCount(); ++row)
+            m_rowOf.insert(topLevelItem(row), row);
+    }
+    return m_rowOf.value(item, -1);
+}
+
+bool Listbox::RowLessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const
+{
+    const int column = sortColumn();
+    int result = 0;
+    bool handled = false;
+    emit const_cast<Listbox *>(this)->CompareRows(RowOf(a), RowOf(b), column, result, handled);
+    if (handled)
+        return result < 0;
+    return a->text(column) < b->text(column);
+}
+
+void Listbox::AcceptFileDrop(const QString &fileType)
+{
+    if (fileType == u"special/any"_s)
+        m_acceptsFiles = true;
+}
+
+void Listbox::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const QPoint inList = viewport()->mapTo(this, at);
+    bool handled = false;
+    QPointer<Listbox> self(this);
+    emit MouseDown(inList.x(), inList.y(), handled);
+    // A contextual menu shown by the handler may have closed the window.
+    if (!self || handled)
+        return;
+    if (m_requiresSelection && !indexAt(at).isValid()) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void Listbox::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!index.parent().isValid()) {
+        for (int column = 0; column < columnCount(); ++column) {
+            const QRect cell(header()->sectionViewportPosition(column), option.rect.y(), header()->sectionSize(column),
+                             option.rect.height());
+            if (cell.isEmpty())
+                continue;
+            painter->save();
+            painter->setClipRect(cell);
+            Graphics g(*painter, cell);
+            emit const_cast<Listbox *>(this)->CellBackgroundPaint(g, index.row(), column);
+            painter->restore();
+        }
+    }
+    QTreeWidget::drawRow(painter, option, index);
+}
+
+void Listbox::startDrag(Qt::DropActions supportedActions)
+{
+    Q_UNUSED(supportedActions);
+    const QModelIndexList indexes = selectedIndexes();
+    if (indexes.isEmpty())
+        return;
+    QMimeData *data = model()->mimeData(indexes);
+    if (!data)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    // A move within the list is made by the drop itself; whatever another program does
+    // with a drop, the rows stay here.
+    drag->exec(Qt::MoveAction);
+}
+
+bool Listbox::AcceptsFiles(const QDropEvent *event) const
+{
+    return m_acceptsFiles && FileDropAction(event->possibleActions()) != Qt::IgnoreAction
+        && DragItem::MayCarryFolderItems(*event->mimeData());
+}
+
+void Listbox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->source() == this) {
+        QTreeWidget::dragEnterEvent(event);
+        return;
+    }
+    if (!AcceptsFiles(event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(FileDropAction(event->possibleActions()));
+    event->accept();
+}
+
+void Listbox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->source() == this) {
+        QTreeWidget::dragMoveEvent(event);
+        return;
+    }
+    if (!AcceptsFiles(event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(FileDropAction(event->possibleActions()));
+    event->accept();
+}
+
+void Listbox::dropEvent(QDropEvent *event)
+{
+    if (event->source() == this) {
+        // Rows are only ever moved within the list, never copied.
+        event->setDropAction(Qt::MoveAction);
+        QTreeWidget::dropEvent(event);
+        return;
+    }
+    if (!AcceptsFiles(event)) {
+        event->ignore();
+        return;
+    }
+    const Qt::DropAction action = FileDropAction(event->possibleActions());
+    event->setDropAction(action);
+    event->accept();
+    DragItem drag(*event->mimeData());
+    emit DropObject(drag, action);
 }

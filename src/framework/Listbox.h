@@ -1,15 +1,25 @@
 #pragma once
 
 #include "framework/Control.h"
+#include "framework/RowKeyIndex.h"
 
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include <functional>
+
+class DragItem;
+class Graphics;
+
 // A list of rows with text columns and a heading row. Rows and columns count from 0.
+// A click on a heading sorts the rows (CompareRows decides the order); rows added later are
+// appended at the end. The user can move rows by dragging them within the list; no row can
+// be dragged out of it.
 class Listbox : public Control<QTreeWidget> {
     Q_OBJECT
 public:
     explicit Listbox(QWidget *parent = nullptr);
+    ~Listbox() override;
 
     int ColumnCount() const { return columnCount(); }
     void SetColumnCount(int count);
@@ -37,6 +47,18 @@ public:
     QVariant RowTag(int row) const;
     void SetRowTag(int row, const QVariant &tag);
 
+    // An index of the rows by a key made from their cells (for instance a path built from
+    // them). It follows every change of the rows, whoever makes it, so HasRowWithKey always
+    // agrees with a walk over the rows.
+    void SetRowKey(std::function<QString(const QStringList &cells)> key);
+    bool HasRowWithKey(const QString &key) const;
+
+    // Accepts dropped items of the named file type; "special/any" stands for every file and
+    // folder. Drops then raise DropObject.
+    void AcceptFileDrop(const QString &fileType);
+    // With a selection required, a click in the empty part of the list keeps the selection.
+    void SetRequiresSelection(bool required) { m_requiresSelection = required; }
+
     bool Selected(int row) const;
     void SetSelected(int row, bool selected);
     int SelCount() const;
@@ -48,6 +70,7 @@ public:
 
     void RaiseOpen() override { emit Open(); }
     void RaiseClose() override { emit Close(); }
+    void RaiseEnableMenuItems() override { emit EnableMenuItems(); }
 
 signals:
     void Open();
@@ -55,16 +78,48 @@ signals:
     // The selection changed.
     void Change();
     void DoubleClick();
+    void EnableMenuItems();
+    // A mouse button went down at x, y; a handler that sets handled keeps the list from
+    // acting on the click.
+    void MouseDown(int x, int y, bool &handled);
+    // Files or folders were dropped on the list.
+    void DropObject(DragItem &drag, Qt::DropAction action);
+    // A cell's background is about to be painted; the list's own background handling (such
+    // as the highlight of a selected row) follows.
+    void CellBackgroundPaint(Graphics &g, int row, int column);
+    // Two rows are compared while sorting by the column: a handler that sets handled gives
+    // the result, below 0, 0 or above 0 as row1 sorts before, with or after row2.
+    void CompareRows(int row1, int row2, int column, int &result, bool &handled);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    friend class ListboxRow;
+
     QTreeWidgetItem *Row(int row) const;
     void ApplyColumnWidths();
     void ColumnResizedByUser();
+    bool AcceptsFiles(const QDropEvent *event) const;
+    bool RowLessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const;
+    int RowOf(const QTreeWidgetItem *item) const;
+    QString KeyOf(const QTreeWidgetItem *item) const;
+    void IndexRows(int first, int last);
+    void ConnectModel();
 
     QString m_columnWidths;
     int m_lastIndex = -1;
     bool m_applyingWidths = false;
+    bool m_requiresSelection = false;
+    bool m_acceptsFiles = false;
+    std::function<QString(const QStringList &)> m_rowKey;
+    RowKeyIndex m_index;
+    // Row numbers looked up while sorting, made anew after any change of the rows.
+    mutable QHash<const QTreeWidgetItem *, int> m_rowOf;
 };

@@ -1,18 +1,268 @@
-// Placeholder bodies until the item list is built.
+// The item list: its rows, the operations on them and the list control's events.
 #include "mainwindow/MainWindow.h"
 
-void MainWindow::Listbox1_Change() { ToolbarStatus(); }
-bool MainWindow::Listbox1_MouseDown(int, int) { return false; }
-void MainWindow::Listbox1_EnableMenuItems() { HandleMenuStatus(); }
-void MainWindow::Listbox1_Open() {}
-void MainWindow::Listbox1_Close() {}
-void MainWindow::Listbox1_DoubleClick() {}
-void MainWindow::AddItem(const FolderItem &) {}
-void MainWindow::OpenInFinder() {}
-void MainWindow::AddItems() {}
-void MainWindow::RemoveItems() {}
-void MainWindow::OpenItems() {}
-void MainWindow::RemoveItemsNonExist() {}
-void MainWindow::UpdateCount() {}
-QString MainWindow::FitStringIn(const QString &text, int) const { return text; }
-void MainWindow::AddFolder() {}
+#include "core/Globals.h"
+#include "core/Pictures.h"
+#include "core/Settings.h"
+#include "core/SupMisc.h"
+#include "core/SupPrefs.h"
+#include "core/SupShell.h"
+#include "core/TextCompare.h"
+#include "framework/DragItem.h"
+#include "framework/Graphics.h"
+#include "framework/ItemIcon.h"
+#include "framework/Keyboard.h"
+#include "framework/Label.h"
+#include "framework/Launch.h"
+#include "framework/Listbox.h"
+#include "framework/MenuBar.h"
+#include "framework/OpenDialogMBS.h"
+#include "framework/SelectFolderDialog.h"
+#include "framework/SpecialFolder.h"
+#include "mainwindow/MenuBar1.h"
+
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace SupMisc;
+
+namespace {
+
+constexpr int kLocation = 1;
+constexpr int kName = 0;
+
+} // namespace
+
+QString MainWindow::DuplicateKey(const QString &itemPath)
+{
+    return itemPath.toUpper();
+}
+
+QString MainWindow::RowItemPath(int row) const
+{
+    return MakeFullFolderAndName(Listbox1()->Cell(row, kLocation), Listbox1()->Cell(row, kName));
+}
+
+QByteArray MainWindow::RowNativePath(int row) const
+{
+    // AddItem keeps the file system's bytes with the row when its name is the item's own;
+    // otherwise (the root, shown as "File System") the row stands for its rebuilt path alone.
+    const QVariant tag = Listbox1()->RowTag(row);
+    if (tag.typeId() == QMetaType::QByteArray)
+        return tag.toByteArray();
+    return QFile::encodeName(RowItemPath(row));
+}
+
+std::optional<FolderItem> MainWindow::RowItem(int row) const
+{
+    return GetTrueFolderItem(RowNativePath(row));
+}
+
+void MainWindow::AddItem(const FolderItem &item)
+{
+    if (Globals::Shredding)
+        return;
+    Listbox *list = Listbox1();
+    const QString path = item.AbsolutePath();
+    if (list->ListCount() > 0) {
+        QString itemPath = path;
+        if (itemPath.endsWith(SepChar()))
+            itemPath.chop(SepChar().size());
+        // The list keeps its rows indexed by DuplicateKey(ItemPath); this asks the same as a
+        // walk over every row.
+        if (list->HasRowWithKey(DuplicateKey(itemPath)))
+            return;
+    }
+    list->AddRow(item.DisplayName());
+    const int row = list->LastIndex();
+    const QString location = GetFolderName(path, true);
+    list->SetCell(row, kLocation, location);
+    if (item.DisplayName() == item.Name())
+        list->SetRowTag(row, item.NativePath());
+    QString helpTag = location;
+    if (!item.Directory())
+        helpTag += u'\n' + ToBytes(item.Length(), true);
+    list->SetCellHelpTag(row, kLocation, helpTag);
+    list->SetRowPicture(row, Globals::CombinePictureMask(IconMBS(item, 16, 0), IconMaskMBS(item, 16, 0)));
+    UpdateCount();
+}
+
+void MainWindow::AddItems()
+{
+    OpenDialogMBS dialog;
+    dialog.WindowTitle = u"Add files/folders"_s;
+    dialog.MultipleSelection = true;
+    dialog.AllowFolderSelection = true;
+    if (InitialPickFolder.isEmpty())
+        InitialPickFolder = SpecialFolder::Documents().AbsolutePath();
+    dialog.InitialDirectory = GetFolderItem(InitialPickFolder);
+    dialog.ShowDialog();
+    if (dialog.FileCount() == 0)
+        return;
+    for (int index = 0; index < dialog.FileCount(); ++index) {
+        const FolderItem item = dialog.Files(index);
+        InitialPickFolder = GetFolderName(item.AbsolutePath(), true);
+        AddItem(item);
+    }
+    ToolbarStatus();
+    UpdateCount();
+}
+
+void MainWindow::AddFolder()
+{
+    SelectFolderDialog dialog;
+    dialog.ActionButtonCaption = u"Select"_s;
+    dialog.Title = u"Choose a folder"_s;
+    dialog.PromptText = u"Folder"_s;
+    if (InitialPickFolder.isEmpty())
+        InitialPickFolder = SpecialFolder::Documents().AbsolutePath();
+    dialog.InitialDirectory = GetFolderItem(InitialPickFolder);
+    const std::optional<FolderItem> folder = dialog.ShowModal();
+    if (!folder)
+        return;
+    AddItem(*folder);
+    ToolbarStatus();
+    UpdateCount();
+}
+
+void MainWindow::RemoveItems()
+{
+    Listbox *list = Listbox1();
+    if (list->ListCount() == 0)
+        return;
+    for (int row = list->ListCount() - 1; row >= 0; --row) {
+        if (list->Selected(row))
+            list->RemoveRow(row);
+    }
+    ToolbarStatus();
+    UpdateCount();
+}
+
+void MainWindow::RemoveItemsNonExist()
+{
+    Listbox *list = Listbox1();
+    for (int row = list->ListCount() - 1; row >= 0; --row) {
+        const std::optional<FolderItem> item = RowItem(row);
+        if (!item || !item->Exists())
+            list->RemoveRow(row);
+    }
+    ToolbarStatus();
+    UpdateCount();
+}
+
+void MainWindow::OpenItems()
+{
+    Listbox *list = Listbox1();
+    if (list->ListCount() == 0)
+        return;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (!list->Selected(row))
+            continue;
+        const std::optional<FolderItem> item = RowItem(row);
+        if (item && item->Exists())
+            Launch(*item, true);
+    }
+}
+
+void MainWindow::OpenInFinder()
+{
+    Listbox *list = Listbox1();
+    const bool showErrors = list->SelCount() == 1;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (!list->Selected(row))
+            continue;
+        const std::optional<FolderItem> item = RowItem(row);
+        if (!item || !item->Exists())
+            continue;
+        if (item->Directory())
+            SupShell::ShowFolderInFinder(RowItemPath(row), showErrors);
+        else
+            SupShell::ShowFileInFinder(RowItemPath(row), showErrors);
+    }
+}
+
+void MainWindow::UpdateCount()
+{
+    const int count = Listbox1()->ListCount();
+    QString text = FormatCount(count) + u" item"_s;
+    if (count != 1)
+        text += u's';
+    stCount()->SetText(text + u" for shredding"_s);
+}
+
+QString MainWindow::FitStringIn(const QString &text, int n) const
+{
+    if (text.size() <= n)
+        return text;
+    const int half = n / 2;
+    // Below 6 characters the head would be shorter than nothing: it is left out.
+    const qsizetype head = qMax(0, half - 3);
+    const qsizetype tail = qMax(0, half + 1);
+    return text.left(head) + AnyString(u"."_s, 3) + text.right(tail);
+}
+
+void MainWindow::Listbox1_Change()
+{
+    ToolbarStatus();
+}
+
+bool MainWindow::Listbox1_MouseDown(int x, int y)
+{
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    if (Keyboard::IsContextualClick()) {
+        if (MenuItem *fileMenu = MenuBar1().Child(u"FileMenu"_s))
+            fileMenu->PopUp();
+    }
+    return false;
+}
+
+void MainWindow::Listbox1_EnableMenuItems()
+{
+    HandleMenuStatus();
+}
+
+void MainWindow::Listbox1_Open()
+{
+    Listbox1()->AcceptFileDrop(u"special/any"_s);
+}
+
+void MainWindow::Listbox1_Close()
+{
+    SupPrefs::PutPref(Settings::ColWidths, Listbox1()->ColumnWidths());
+}
+
+void MainWindow::Listbox1_DoubleClick()
+{
+    OpenInFinder();
+}
+
+void MainWindow::Listbox1_DropObject(DragItem &drag, Qt::DropAction action)
+{
+    Q_UNUSED(action);
+    if (drag.FolderItemAvailable()) {
+        do {
+            if (const std::optional<FolderItem> item = drag.FolderItem())
+                AddItem(*item);
+        } while (drag.NextItem());
+    }
+    ToolbarStatus();
+    UpdateCount();
+}
+
+bool MainWindow::Listbox1_CellBackgroundPaint(Graphics &g, int row, int column)
+{
+    Q_UNUSED(column);
+    g.SetForeColor(Globals::GetThemeColor(row % 2 == 0 ? 56 : 57));
+    g.FillRect(0, 0, g.Width(), g.Height());
+    return false;
+}
+
+bool MainWindow::Listbox1_CompareRows(int row1, int row2, int column, int &result)
+{
+    Q_UNUSED(column);
+    const QString key1 = Listbox1()->Cell(row1, kLocation) + Listbox1()->Cell(row1, kName);
+    const QString key2 = Listbox1()->Cell(row2, kLocation) + Listbox1()->Cell(row2, kName);
+    result = TextCompare(key1, key2);
+    return true;
+}

@@ -1,10 +1,107 @@
-// Placeholder bodies until the item list file is built.
+// The item list file: the list kept from one run to the next, one ItemPath a line.
 #include "mainwindow/ItemListFile.h"
+
+#include "core/MessageWindows.h"
+#include "core/Settings.h"
+#include "core/SupPrefs.h"
+#include "framework/FolderItem.h"
+#include "framework/Listbox.h"
+#include "framework/TextStreams.h"
 #include "mainwindow/MainWindow.h"
 
-void MainWindow::LoadList(int) {}
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kAskFromRows = 200;
+
+// A line holds a path exactly as the file system gave it; a path with a line break in it
+// would come back as other paths, so it is not written at all.
+bool FitsOnALine(const QByteArray &path)
+{
+    return !path.contains('\n') && !path.contains('\r');
+}
+
+// A line that holds nothing but white space names no item.
+bool Blank(const QByteArray &line)
+{
+    return line.trimmed().isEmpty();
+}
+
+} // namespace
 
 namespace Globals {
-QString SaveFileName() { return QString(); }
-void SaveList() {}
+
+QString SaveFileName()
+{
+    FolderItem folder = SupPrefs::SettingsFolder();
+    // An existing folder, or one that cannot be made, changes nothing about the file's path.
+    folder.CreateAsFolder();
+    return folder.AbsolutePath() + u"Trevallonix Shredder"_s + u".items"_s;
+}
+
+void SaveList()
+{
+    std::optional<FolderItem> file = GetFolderItem(SaveFileName());
+    if (file && file->Exists())
+        file->Delete();
+    if (!Settings::IsOn(SupPrefs::GetPref(Settings::Save)))
+        return;
+    class MainWindow &window = MainWindow();
+    Listbox *list = window.Listbox1();
+    if (list->ListCount() == 0)
+        return;
+    if (list->ListCount() >= kAskFromRows
+        && !AskUser(u"Saving (and/or loading) the list may take a long time, continue?"_s))
+        return;
+    if (!file)
+        return;
+    std::unique_ptr<TextOutputStream> stream = file->CreateTextFile();
+    if (!stream)
+        return;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        const QByteArray path = window.RowNativePath(row);
+        if (FitsOnALine(path))
+            stream->WriteLineBytes(path);
+    }
+    stream->Close();
+}
+
 } // namespace Globals
+
+void MainWindow::LoadList(int selectRow)
+{
+    Listbox *list = Listbox1();
+    list->DeleteAllRows();
+    const std::optional<FolderItem> file = GetFolderItem(Globals::SaveFileName());
+    if (Settings::IsOn(SupPrefs::GetPref(Settings::Save)) && file && file->Exists()) {
+        if (std::unique_ptr<TextInputStream> stream = file->OpenAsTextFile()) {
+            do {
+                // The line is taken as written: trimming it could name another item than
+                // the one listed, when a name begins or ends with a blank.
+                const QByteArray line = stream->ReadLineBytes();
+                if (Blank(line))
+                    continue;
+                const std::optional<FolderItem> item = GetTrueFolderItem(line);
+                if (item && item->Exists())
+                    AddItem(*item);
+            } while (!stream->EOF_());
+            stream->Close();
+        }
+    }
+    if (list->ListCount() > 0) {
+        list->SetScrollPosition(0);
+        if (selectRow != -1) {
+            if (selectRow < 0 || selectRow > list->ListCount() - 1)
+                selectRow = 0;
+            for (int row = 0; row < list->ListCount(); ++row) {
+                // Only rows whose state changes are touched: each change is a selection event.
+                if (list->Selected(row) != (row == selectRow))
+                    list->SetSelected(row, row == selectRow);
+            }
+            list->SetScrollPosition(selectRow);
+        }
+    }
+    ToolbarStatus();
+    UpdateCount();
+}

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Passes.h"
 #include "core/Settings.h"
+#include "core/SupMisc.h"
 #include "core/SupPrefs.h"
 #include "framework/Keyboard.h"
 #include "framework/Label.h"
@@ -89,6 +90,20 @@ void MainWindow::CreateControls0()
     connect(m_listbox1, &Listbox::Open, this, &MainWindow::Listbox1_Open);
     connect(m_listbox1, &Listbox::Close, this, &MainWindow::Listbox1_Close);
     connect(m_listbox1, &Listbox::DoubleClick, this, &MainWindow::Listbox1_DoubleClick);
+    connect(m_listbox1, &Listbox::EnableMenuItems, this, &MainWindow::Listbox1_EnableMenuItems);
+    connect(m_listbox1, &Listbox::MouseDown, this,
+            [this](int x, int y, bool &handled) { handled = Listbox1_MouseDown(x, y); });
+    connect(m_listbox1, &Listbox::DropObject, this, &MainWindow::Listbox1_DropObject);
+    connect(m_listbox1, &Listbox::CellBackgroundPaint, this,
+            [this](Graphics &g, int row, int column) { Listbox1_CellBackgroundPaint(g, row, column); });
+    connect(m_listbox1, &Listbox::CompareRows, this, [this](int row1, int row2, int column, int &result, bool &handled) {
+        handled = Listbox1_CompareRows(row1, row2, column, result);
+    });
+    m_listbox1->SetRequiresSelection(true);
+    // Rows are indexed by their ItemPath, so that the duplicate test of AddItem need not walk them.
+    m_listbox1->SetRowKey([](const QStringList &cells) {
+        return DuplicateKey(SupMisc::MakeFullFolderAndName(cells.value(1), cells.value(0)));
+    });
 
     m_toolbar11 = new Toolbar1;
     m_toolbar11->setObjectName(u"Toolbar11"_s);

@@ -4,6 +4,8 @@
 #include "framework/FolderItem.h"
 #include "framework/Window.h"
 
+class DragItem;
+class Graphics;
 class Label;
 class Listbox;
 class AppleMenuItem;
@@ -49,6 +51,9 @@ public:
     void Listbox1_Open();
     void Listbox1_Close();
     void Listbox1_DoubleClick();
+    void Listbox1_DropObject(DragItem &drag, Qt::DropAction action);
+    bool Listbox1_CellBackgroundPaint(Graphics &g, int row, int column);
+    bool Listbox1_CompareRows(int row1, int row2, int column, int &result);
     void AddItem(const FolderItem &item);
     void OpenInFinder();
     void AddItems();
@@ -58,6 +63,17 @@ public:
     void UpdateCount();
     QString FitStringIn(const QString &text, int n) const;
     void AddFolder();
+    // A row's ItemPath: its Location and Name cells joined, the path every text about the
+    // row uses.
+    QString RowItemPath(int row) const;
+    // The path of the row's item as the file system's bytes: what the row resolves to and
+    // what the list file keeps. It names the item also when its name is not valid UTF-8.
+    QByteArray RowNativePath(int row) const;
+    // The row resolved: the item at its path, links not followed; no item when the path
+    // leads nowhere. Every operation on a row's item goes through here.
+    std::optional<FolderItem> RowItem(int row) const;
+    // The text the duplicate rule compares for an item path (letter case ignored).
+    static QString DuplicateKey(const QString &itemPath);
 
     // Toolbar.
     void Toolbar11_Action(ToolItem *item);

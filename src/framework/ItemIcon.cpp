@@ -1,0 +1,74 @@
+#include "framework/ItemIcon.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QMimeDatabase>
+#include <QStyle>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// One picture per icon name and size: lists of thousands of items share a handful of types.
+QHash<QString, QPixmap> g_icons;
+QHash<QString, QPixmap> g_masks;
+
+QString IconName(const FolderItem &item)
+{
+    if (item.Directory())
+        return u"folder"_s;
+    static const QMimeDatabase database;
+    const QMimeType type = database.mimeTypeForFile(item.Name(), QMimeDatabase::MatchExtension);
+    if (QIcon::hasThemeIcon(type.iconName()))
+        return type.iconName();
+    if (QIcon::hasThemeIcon(type.genericIconName()))
+        return type.genericIconName();
+    return u"text-x-generic"_s;
+}
+
+QPixmap ThemeIcon(const QString &name, int width)
+{
+    const QString key = name + u'@' + QString::number(width);
+    const auto held = g_icons.constFind(key);
+    if (held != g_icons.constEnd())
+        return *held;
+    QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull()) {
+        // No icon theme at all: the style's own pictures still tell files from folders.
+        icon = QApplication::style()->standardIcon(name == u"folder"_s ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    }
+    QPixmap picture = icon.pixmap(width, width);
+    if (picture.width() != width)
+        picture = picture.scaled(width, width, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    g_icons.insert(key, picture);
+    return picture;
+}
+
+} // namespace
+
+QPixmap IconMBS(const FolderItem &item, int width, int windowsFlags)
+{
+    Q_UNUSED(windowsFlags);
+    return ThemeIcon(IconName(item), width);
+}
+
+QPixmap IconMaskMBS(const FolderItem &item, int width, int windowsFlags)
+{
+    Q_UNUSED(windowsFlags);
+    const QString name = IconName(item);
+    const QString key = name + u'@' + QString::number(width);
+    const auto held = g_masks.constFind(key);
+    if (held != g_masks.constEnd())
+        return *held;
+    QImage mask = ThemeIcon(name, width).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < mask.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(mask.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            line[x] = qRgba(0, 0, 0, qAlpha(line[x]));
+    }
+    QPixmap picture = QPixmap::fromImage(mask);
+    g_masks.insert(key, picture);
+    return picture;
+}

@@ -1,0 +1,316 @@
+#include "ItemListFixture.h"
+
+#include "core/Globals.h"
+#include "core/Pictures.h"
+#include "framework/Label.h"
+#include "framework/Listbox.h"
+#include "framework/OpenDialogMBS.h"
+#include "mainwindow/MainWindow.h"
+#include "support/ModalAnswer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray FileUri(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toEncoded();
+}
+
+} // namespace
+
+TEST_F(ItemListTest, RowCellsHelpTagsAndIcon)
+{
+    const QString empty = MakeFile(u"docs/empty.txt"_s);
+    const QString sized = MakeFile(u"docs/report.pdf"_s, QByteArray(1234, 'x'));
+    const QString folder = MakeFolder(u"docs/photos"_s);
+    Add(empty);
+    Add(sized);
+    Add(folder);
+
+    const QString docs = PathIn(u"docs"_s);
+    ASSERT_EQ(list->ListCount(), 3);
+    EXPECT_EQ(list->Cell(0, 0), u"empty.txt"_s);
+    EXPECT_EQ(list->Cell(0, 1), docs);
+    EXPECT_EQ(list->CellHelpTag(0, 1), docs + u"\n0 Bytes"_s);
+    EXPECT_EQ(list->CellHelpTag(1, 1), docs + u"\n1,234 Bytes"_s);
+    EXPECT_EQ(list->Cell(2, 0), u"photos"_s);
+    EXPECT_EQ(list->CellHelpTag(2, 1), docs) << "a folder's help tag has one line";
+    EXPECT_EQ(list->CellHelpTag(0, 0), QString()) << "the Name column has no help tag";
+    EXPECT_EQ(Rows(), (QStringList{empty, sized, folder}));
+    for (int row = 0; row < 3; ++row) {
+        const QIcon icon = list->topLevelItem(row)->icon(0);
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.availableSizes().value(0).width(), 16);
+    }
+}
+
+TEST_F(ItemListTest, DuplicatesAreNotAdded)
+{
+    const QString file = MakeFile(u"a/Notes.txt"_s);
+    const QString folder = MakeFolder(u"a/Sub"_s);
+    Add(file);
+    Add(folder);
+    ASSERT_EQ(CountLine(), u"2 items for shredding"_s);
+
+    struct Case {
+        const char *what;
+        QString path;
+    };
+    const Case cases[] = {
+        {"the same file", file},
+        {"the path in other letter case", file.toUpper()},
+        {"the path in lower case", file.toLower()},
+        {"the folder, whose path ends with a separator", folder + u'/'},
+        {"the folder in other letter case", folder.toUpper()},
+    };
+    for (const Case &c : cases) {
+        Add(c.path);
+        EXPECT_EQ(list->ListCount(), 2) << c.what;
+    }
+    EXPECT_EQ(CountLine(), u"2 items for shredding"_s);
+
+    // The same folder dropped twice adds it once; a drop of its parent is a new item.
+    ASSERT_TRUE(Drop({FileUri(folder)}));
+    ASSERT_TRUE(Drop({FileUri(folder + u'/')}));
+    EXPECT_EQ(list->ListCount(), 2);
+    ASSERT_TRUE(Drop({FileUri(PathIn(u"a"_s))}));
+    EXPECT_EQ(Rows(), (QStringList{file, folder, PathIn(u"a"_s)}));
+
+    // Once a row is gone its item can be added again: the index follows every removal.
+    list->SetSelected(0, true);
+    window->RemoveItems();
+    Add(file);
+    EXPECT_EQ(Rows(), (QStringList{folder, PathIn(u"a"_s), file}));
+    list->DeleteAllRows();
+    Add(file);
+    EXPECT_EQ(Rows(), QStringList{file});
+}
+
+TEST_F(ItemListTest, NothingIsAddedWhileShredding)
+{
+    const QString file = MakeFile(u"f.txt"_s);
+    Globals::Shredding = true;
+    Add(file);
+    const bool taken = Drop({FileUri(file)});
+    Globals::Shredding = false;
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(list->ListCount(), 0);
+}
+
+TEST_F(ItemListTest, CountLine)
+{
+    window->UpdateCount();
+    EXPECT_EQ(CountLine(), u"0 items for shredding"_s);
+    Add(MakeFile(u"one"_s));
+    EXPECT_EQ(CountLine(), u"1 item for shredding"_s);
+    Add(MakeFile(u"two"_s));
+    EXPECT_EQ(CountLine(), u"2 items for shredding"_s);
+    for (int i = 0; i < 1232; ++i)
+        Add(PathIn(u"missing-%1"_s.arg(i)));
+    EXPECT_EQ(CountLine(), u"1,234 items for shredding"_s);
+}
+
+TEST_F(ItemListTest, DropOfThreeFilesKeepsTheDragOrderAndIgnoresTheRest)
+{
+    const QString c = MakeFile(u"c.txt"_s);
+    const QString a = MakeFile(u"a.txt"_s);
+    const QString b = MakeFile(u"b b.txt"_s);
+    ASSERT_TRUE(Drop({FileUri(c), "# a comment", "https://example.org/a.txt", "file://elsewhere.example/etc/passwd",
+                      FileUri(PathIn(u"missing.txt"_s)), FileUri(a), "just text", FileUri(b)}));
+    EXPECT_EQ(Rows(), (QStringList{c, a, b}));
+    EXPECT_EQ(CountLine(), u"3 items for shredding"_s);
+
+    EXPECT_FALSE(Drop({"https://example.org/a.txt"})) << "a remote address is not taken";
+    EXPECT_FALSE(Drop({"plain text"}));
+    EXPECT_EQ(list->ListCount(), 3);
+}
+
+TEST_F(ItemListTest, DropKeepsNamesThatAreNotUtf8AndLinksAsThemselves)
+{
+    const QByteArray folder = QFile::encodeName(m_work);
+    const QByteArray odd = folder + "/caf\xe9.txt";
+    QFile(QFile::decodeName(odd)).remove();
+    ASSERT_EQ(::close(::open(odd.constData(), O_CREAT | O_WRONLY, 0644)), 0);
+    const QString target = MakeFile(u"target.txt"_s);
+    const QString link = PathIn(u"link"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+
+    ASSERT_TRUE(Drop({"file://" + odd.toPercentEncoding("/"), FileUri(link)}));
+    ASSERT_EQ(list->ListCount(), 2);
+    ASSERT_TRUE(window->RowItem(0));
+    EXPECT_EQ(window->RowItem(0)->NativePath(), odd);
+    EXPECT_TRUE(window->RowItem(0)->Exists());
+    EXPECT_EQ(window->RowItemPath(1), link);
+    EXPECT_TRUE(window->RowItem(1)->IsSymbolicLink());
+}
+
+TEST_F(ItemListTest, RemoveItems)
+{
+    const QString a = MakeFile(u"a"_s), b = MakeFile(u"b"_s), c = MakeFile(u"c"_s);
+    Add(a);
+    Add(b);
+    Add(c);
+    list->clearSelection();
+    window->stCount()->SetText(QString());
+    window->RemoveItems();
+    EXPECT_EQ(list->ListCount(), 3) << "nothing selected, nothing removed";
+    EXPECT_EQ(CountLine(), u"3 items for shredding"_s) << "the count line is still updated";
+
+    list->SetSelected(0, true);
+    list->SetSelected(2, true);
+    window->RemoveItems();
+    EXPECT_EQ(Rows(), QStringList{b});
+    EXPECT_TRUE(QFile::exists(a) && QFile::exists(c)) << "the items on disk are not touched";
+}
+
+TEST_F(ItemListTest, RemoveItemsNonExist)
+{
+    const QString kept = MakeFile(u"kept"_s);
+    const QString gone = MakeFile(u"gone"_s);
+    const QString dangling = PathIn(u"dangling"_s);
+    ASSERT_TRUE(QFile::link(PathIn(u"nowhere"_s), dangling));
+    Add(kept);
+    Add(gone);
+    Add(dangling);
+    window->AddItem(*FolderItem::FromPath(u"/"_s));
+    EXPECT_EQ(window->RowItemPath(3), u"/File System"_s) << "the root rebuilds to a path that names no item";
+    ASSERT_TRUE(QFile::remove(gone));
+
+    window->RemoveItemsNonExist();
+    EXPECT_EQ(Rows(), (QStringList{kept, dangling})) << "a link whose target is gone is still an item";
+}
+
+TEST_F(ItemListTest, StripedRowsKeepTheSelectionHighlight)
+{
+    for (int i = 0; i < 4; ++i)
+        Add(MakeFile(u"f%1"_s.arg(i)));
+    list->clearSelection();
+    list->SetSelected(2, true);
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor even = Globals::GetThemeColor(56);
+    const QColor odd = Globals::GetThemeColor(57);
+    ASSERT_NE(even, odd);
+    for (int row = 0; row < 4; ++row) {
+        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        for (int column = 0; column < 2; ++column) {
+            const int x = list->header()->sectionViewportPosition(column) + list->header()->sectionSize(column) - 3;
+            const QColor seen = shot.pixelColor(x, rect.top() + 1);
+            if (row == 2)
+                EXPECT_NE(seen, even) << "the selected row shows the highlight";
+            else
+                EXPECT_EQ(seen, row % 2 == 0 ? even : odd) << "row " << row << " column " << column;
+        }
+    }
+}
+
+TEST_F(ItemListTest, HeadingClickSortsByLocationThenName)
+{
+    // Keys Location + Name: ".../a/bzz" and ".../a/bca"; the second sorts first.
+    const QString zz = MakeFile(u"a/b/zz"_s);
+    const QString a = MakeFile(u"a/bc/a"_s);
+    const QString upper = MakeFile(u"a/B/ZY"_s);
+    Add(zz);
+    Add(a);
+    Add(upper);
+    ASSERT_EQ(Rows(), (QStringList{zz, a, upper}));
+
+    QHeaderView *heading = list->header();
+    const QPoint locationHeading(heading->sectionViewportPosition(1) + 5, heading->height() / 2);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, Qt::NoModifier, locationHeading);
+    const QStringList ascending{a, upper, zz};
+    const QStringList descending{zz, upper, a};
+    EXPECT_EQ(Rows(), heading->sortIndicatorOrder() == Qt::AscendingOrder ? ascending : descending);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, Qt::NoModifier, locationHeading);
+    EXPECT_EQ(Rows(), heading->sortIndicatorOrder() == Qt::AscendingOrder ? ascending : descending);
+
+    list->sortItems(0, Qt::AscendingOrder);
+    EXPECT_EQ(Rows(), ascending) << "either heading sorts by the same key";
+
+    // A row added after a sort is appended at the end and filled there.
+    const QString early = MakeFile(u"0/early"_s);
+    Add(early);
+    EXPECT_EQ(Rows(), (QStringList{a, upper, zz, early}));
+}
+
+TEST_F(ItemListTest, FitStringIn)
+{
+    const QString letters = u"abcdefghijklmnopqrstuvwxyz"_s;
+    EXPECT_EQ(window->FitStringIn(letters, 10), u"ab...uvwxyz"_s);
+    EXPECT_EQ(window->FitStringIn(letters, 26), letters);
+    EXPECT_EQ(window->FitStringIn(letters, 30), letters);
+    EXPECT_EQ(window->FitStringIn(letters, 4), u"...xyz"_s);
+}
+
+TEST_F(ItemListTest, OpenDialogAddsFilesAndFoldersTogether)
+{
+    const QString docs = m_root.path() + u"/home/Documents"_s;
+    const QString file = docs + u"/letter.txt"_s;
+    WriteFile(file, "x");
+    ASSERT_TRUE(QDir().mkpath(docs + u"/Album"_s));
+    MakeFile(u"elsewhere/other.txt"_s);
+
+    QString startedIn;
+    AnswerNextModal([&startedIn](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        // Whatever goes wrong below, the dialog must not stay open.
+        const auto closeAnyway = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        startedIn = dialog->directory().absolutePath();
+        auto *view = dialog->findChild<QListView *>(u"listView"_s);
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        ASSERT_TRUE(view && model);
+        const QModelIndex root = model->index(startedIn);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) >= 2; }, 5000));
+        view->selectionModel()->clearSelection();
+        for (const QString &name : {u"Album"_s, u"letter.txt"_s})
+            view->selectionModel()->select(model->index(startedIn + u'/' + name), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(buttons);
+        for (QPushButton *button : buttons->findChildren<QPushButton *>()) {
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->click();
+        }
+    });
+    window->AddItems();
+    EXPECT_EQ(startedIn, docs) << "the first dialog starts in the Documents folder";
+    EXPECT_EQ(list->ListCount(), 2);
+    QStringList rows = Rows();
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{docs + u"/Album"_s, file}));
+    EXPECT_EQ(window->InitialPickFolder, docs);
+    EXPECT_EQ(CountLine(), u"2 items for shredding"_s);
+
+    window->InitialPickFolder = PathIn(u"elsewhere"_s);
+    AnswerNextModal([&startedIn](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            startedIn = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    window->AddItems();
+    EXPECT_EQ(startedIn, PathIn(u"elsewhere"_s));
+    EXPECT_EQ(list->ListCount(), 2) << "Cancel adds nothing";
+}
