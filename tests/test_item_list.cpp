@@ -9,8 +9,8 @@
 #include "support/ModalAnswer.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -136,7 +136,7 @@ TEST_F(ItemListTest, DropOfThreeFilesKeepsTheDragOrderAndIgnoresTheRest)
     const QString a = MakeFile(u"a.txt"_s);
     const QString b = MakeFile(u"b b.txt"_s);
     ASSERT_TRUE(Drop({FileUri(c), "# a comment", "https://example.org/a.txt", "file://elsewhere.example/etc/passwd",
-                      FileUri(PathIn(u"missing.txt"_s)), FileUri(a), "just text", FileUri(b)}));
+        FileUri(PathIn(u"missing.txt"_s)), FileUri(a), "just text", FileUri(b)}));
     EXPECT_EQ(Rows(), (QStringList{c, a, b}));
     EXPECT_EQ(CountLine(), u"3 items for shredding"_s);
 
@@ -286,7 +286,8 @@ TEST_F(ItemListTest, OpenDialogAddsFilesAndFoldersTogether)
         ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) >= 2; }, 5000));
         view->selectionModel()->clearSelection();
         for (const QString &name : {u"Album"_s, u"letter.txt"_s})
-            view->selectionModel()->select(model->index(startedIn + u'/' + name), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            view->selectionModel()->select(
+                model->index(startedIn + u'/' + name), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         auto *buttons = dialog->findChild<QDialogButtonBox *>();
         ASSERT_TRUE(buttons);
         for (QPushButton *button : buttons->findChildren<QPushButton *>()) {

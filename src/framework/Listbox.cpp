@@ -271,13 +271,14 @@ void Listbox::ConnectModel()
         if (!parent.isValid())
             IndexRows(first, last);
     });
-    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &parent, int first, int last) {
-        m_rowOf.clear();
-        if (!m_rowKey || parent.isValid())
-            return;
-        for (int row = first; row <= last; ++row)
-            m_index.Remove(topLevelItem(row));
-    });
+    connect(
+        rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &parent, int first, int last) {
+            m_rowOf.clear();
+            if (!m_rowKey || parent.isValid())
+                return;
+            for (int row = first; row <= last; ++row)
+                m_index.Remove(topLevelItem(row));
+        });
     connect(rows, &QAbstractItemModel::rowsRemoved, this, forgetRowNumbers);
     connect(rows, &QAbstractItemModel::rowsMoved, this, forgetRowNumbers);
     connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, forgetRowNumbers);
@@ -292,16 +293,16 @@ void Listbox::ConnectModel()
         IndexRows(0, topLevelItemCount() - 1);
     });
     connect(rows, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
-                if (!m_rowKey || topLeft.parent().isValid())
-                    return;
-                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
-                    return;
-                for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-                    if (QTreeWidgetItem *item = topLevelItem(row))
-                        m_index.Update(item, KeyOf(item));
-                }
-            });
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+            if (!m_rowKey || topLeft.parent().isValid())
+                return;
+            if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+                return;
+            for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                if (QTreeWidgetItem *item = topLevelItem(row))
+                    m_index.Update(item, KeyOf(item));
+            }
+        });
 }
 
 QString Listbox::KeyOf(const QTreeWidgetItem *item) const
@@ -384,7 +385,7 @@ void Listbox::drawRow(QPainter *painter, const QStyleOptionViewItem &option, con
     if (!index.parent().isValid()) {
         for (int column = 0; column < columnCount(); ++column) {
             const QRect cell(header()->sectionViewportPosition(column), option.rect.y(), header()->sectionSize(column),
-                             option.rect.height());
+                option.rect.height());
             if (cell.isEmpty())
                 continue;
             painter->save();
@@ -421,24 +422,22 @@ bool Listbox::AcceptsFiles(const QDropEvent *event) const
 
 void Listbox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->source() == this) {
+    if (event->source() == this)
         QTreeWidget::dragEnterEvent(event);
-        return;
-    }
-    if (!AcceptsFiles(event)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(FileDropAction(event->possibleActions()));
-    event->accept();
+    else
+        OfferFiles(event);
 }
 
 void Listbox::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (event->source() == this) {
+    if (event->source() == this)
         QTreeWidget::dragMoveEvent(event);
-        return;
-    }
+    else
+        OfferFiles(event);
+}
+
+void Listbox::OfferFiles(QDragMoveEvent *event) const
+{
     if (!AcceptsFiles(event)) {
         event->ignore();
         return;

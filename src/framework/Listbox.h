@@ -107,6 +107,7 @@ private:
     void ApplyColumnWidths();
     void ColumnResizedByUser();
     bool AcceptsFiles(const QDropEvent *event) const;
+    void OfferFiles(QDragMoveEvent *event) const;
     bool RowLessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const;
     int RowOf(const QTreeWidgetItem *item) const;
     QString KeyOf(const QTreeWidgetItem *item) const;

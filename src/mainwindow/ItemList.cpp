@@ -15,11 +15,10 @@
 #include "framework/Label.h"
 #include "framework/Launch.h"
 #include "framework/Listbox.h"
-#include "framework/MenuBar.h"
+#include "framework/MenuItem.h"
 #include "framework/OpenDialogMBS.h"
 #include "framework/SelectFolderDialog.h"
 #include "framework/SpecialFolder.h"
-#include "mainwindow/MenuBar1.h"
 
 #include <QFile>
 
@@ -211,7 +210,7 @@ bool MainWindow::Listbox1_MouseDown(int x, int y)
     Q_UNUSED(x);
     Q_UNUSED(y);
     if (Keyboard::IsContextualClick()) {
-        if (MenuItem *fileMenu = MenuBar1().Child(u"FileMenu"_s))
+        if (MenuItem *fileMenu = FileMenu())
             fileMenu->PopUp();
     }
     return false;

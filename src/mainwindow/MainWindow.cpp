@@ -9,8 +9,8 @@
 #include "framework/Keyboard.h"
 #include "framework/Label.h"
 #include "framework/Listbox.h"
-#include "framework/ProgressBar.h"
 #include "framework/MenuItem.h"
+#include "framework/ProgressBar.h"
 #include "framework/Screen.h"
 #include "framework/ToolItem.h"
 #include "mainwindow/ItemListFile.h"
@@ -92,13 +92,14 @@ void MainWindow::CreateControls0()
     connect(m_listbox1, &Listbox::DoubleClick, this, &MainWindow::Listbox1_DoubleClick);
     connect(m_listbox1, &Listbox::EnableMenuItems, this, &MainWindow::Listbox1_EnableMenuItems);
     connect(m_listbox1, &Listbox::MouseDown, this,
-            [this](int x, int y, bool &handled) { handled = Listbox1_MouseDown(x, y); });
+        [this](int x, int y, bool &handled) { handled = Listbox1_MouseDown(x, y); });
     connect(m_listbox1, &Listbox::DropObject, this, &MainWindow::Listbox1_DropObject);
     connect(m_listbox1, &Listbox::CellBackgroundPaint, this,
-            [this](Graphics &g, int row, int column) { Listbox1_CellBackgroundPaint(g, row, column); });
-    connect(m_listbox1, &Listbox::CompareRows, this, [this](int row1, int row2, int column, int &result, bool &handled) {
-        handled = Listbox1_CompareRows(row1, row2, column, result);
-    });
+        [this](Graphics &g, int row, int column) { Listbox1_CellBackgroundPaint(g, row, column); });
+    connect(
+        m_listbox1, &Listbox::CompareRows, this, [this](int row1, int row2, int column, int &result, bool &handled) {
+            handled = Listbox1_CompareRows(row1, row2, column, result);
+        });
     m_listbox1->SetRequiresSelection(true);
     // Rows are indexed by their ItemPath, so that the duplicate test of AddItem need not walk them.
     m_listbox1->SetRowKey([](const QStringList &cells) {

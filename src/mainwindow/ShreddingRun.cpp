@@ -15,13 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The item a row names: its path rebuilt from the Location and Name cells, a link taken as
-// itself.
-std::optional<FolderItem> RowItem(const Listbox &list, int row)
-{
-    return GetTrueFolderItem(SupMisc::MakeFullFolderAndName(list.Cell(row, 1), list.Cell(row, 0)));
-}
-
 bool IsOn(const QString &key)
 {
     return Settings::IsOn(SupPrefs::GetPref(key));
@@ -91,7 +84,7 @@ void MainWindow::ShredItems(bool selectedOnly)
         for (int i = 0; i <= list.ListCount() - 1; ++i) {
             if (!selectedOnly || list.Selected(i)) {
                 list.SetScrollPosition(i);
-                const std::optional<FolderItem> item = RowItem(list, i);
+                const std::optional<FolderItem> item = RowItem(i);
                 if (item && item->Exists()) {
                     if (item->Directory()) {
                         WalkFolderErr = false;
@@ -107,7 +100,7 @@ void MainWindow::ShredItems(bool selectedOnly)
         }
 
         for (int n = list.ListCount() - 1; n >= 0; --n) {
-            const std::optional<FolderItem> item = RowItem(list, n);
+            const std::optional<FolderItem> item = RowItem(n);
             if (!item || !item->Exists())
                 list.RemoveRow(n);
         }
