@@ -323,6 +323,28 @@ TEST_F(CommandsTest, ShredButtonFaceRunsNothingItsMenuDoes)
     EXPECT_TRUE(toolbar->btnShred->DropDownMenu()->Item(0)->Enabled());
 }
 
+// The shortcuts run the real commands: Ctrl+N drops the rows of missing items, Ctrl+- the
+// selected rows.
+TEST_F(CommandsTest, ShortcutsRunTheListCommands)
+{
+    const QString kept = MakeFile(u"kept.txt"_s, "k");
+    const QString removed = MakeFile(u"removed.txt"_s, "r");
+    Listbox *list = m_window->Listbox1();
+    for (const QString &name : {u"kept.txt"_s, u"missing.txt"_s, u"removed.txt"_s}) {
+        list->AddRow(name);
+        list->SetCell(list->LastIndex(), 1, m_work);
+    }
+    QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(list->ListCount(), 2);
+    EXPECT_EQ(list->Cell(0, 0), u"kept.txt"_s);
+    EXPECT_EQ(list->Cell(1, 0), u"removed.txt"_s);
+    list->SetSelected(1, true);
+    QTest::keyClick(list, Qt::Key_Minus, Qt::ControlModifier);
+    ASSERT_EQ(list->ListCount(), 1);
+    EXPECT_EQ(list->Cell(0, 0), u"kept.txt"_s);
+    EXPECT_TRUE(QFileInfo::exists(kept) && QFileInfo::exists(removed)) << "removing from the list leaves the files";
+}
+
 // A real run: while it goes on, only Stop is live, the File commands are off in the menus
 // and their shortcuts do nothing; Stop ends it, and the states follow the list again.
 TEST_F(CommandsTest, DuringARunOnlyStopWorks)
@@ -374,4 +396,41 @@ TEST_F(CommandsTest, DuringARunOnlyStopWorks)
     EXPECT_FALSE(Globals::Shredding);
     EXPECT_FALSE(m_window->Toolbar11()->btnStop->Enabled());
     EXPECT_TRUE(m_window->Toolbar11()->btnShred->Enabled());
+}
+
+// File > Quit saves the list and ends the program without closing the window, so the list is
+// saved once and a long list is asked about once; the window's frame is not stored.
+TEST_F(CommandsTest, QuitSavesTheListOnceAndAsksOnce)
+{
+    SupPrefs::PutPref(Settings::Save, Settings::BoolText(true));
+    const QByteArray prefsBefore = ReadFile(PrefsPath());
+    AddRows(200);
+    QStringList questions;
+    int asked = 0;
+    const auto answerYes = [&](int timeoutMs) {
+        AnswerNextModal(
+            [&](QWidget *modal) {
+            ++asked;
+            for (const QLabel *label : modal->findChildren<QLabel *>())
+                questions << label->text();
+            for (QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
+                if (button->text() == u"Yes"_s)
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+            },
+            timeoutMs);
+    };
+    answerYes(5000);
+    QTimer::singleShot(0, m_window.data(), [this] { QTest::keyClick(m_window->Listbox1(), Qt::Key_Q, Qt::ControlModifier); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    // Whatever a second save would ask gets answered too, and counted.
+    answerYes(300);
+    QTest::qWait(500);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(questions.contains(u"Saving (and/or loading) the list may take a long time, continue?"_s))
+        << questions.join(u'|').toStdString();
+    const QString listFile = qEnvironmentVariable("XDG_CONFIG_HOME") + u"/Trevallonix/Trevallonix Shredder.items"_s;
+    EXPECT_EQ(ReadFile(listFile).count('\n'), 200);
+    EXPECT_EQ(ReadFile(PrefsPath()), prefsBefore) << "File > Quit does not store the window's frame";
 }
