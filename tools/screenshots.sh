@@ -7,51 +7,24 @@ cd "$(dirname "$0")/.."
 program=${1:-build/bin/trevallonix-shredder}
 out=docs/screenshots
 mkdir -p "$out"
-work=$(mktemp -d /tmp/trevallonix-shots-XXXXXX)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || { echo "timed out: $*" >&2; exit 1; }
-        sleep 0.2
-    done
-}
+source tools/xvfb-session.sh
 named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 has_window() { [ -n "$(named "$1")" ]; }
-windows() { xdotool search --onlyvisible --class trevallonix-shredder 2>/dev/null || true; }
+gone() { [ -z "$(named "$1")" ]; }
 shot() { timeout 20 import -window "$1" "$out/$2"; }
 
-mkdir -p "$work/home/Documents/Old tax returns" "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
-unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+start_session trevallonix-shots 1280x900x24
 docs=$work/home/Documents
+mkdir -p "$docs/Old tax returns"
 for name in "Bank statements 2023.pdf" "Passport scan.jpg" "Payroll.xlsx"; do
     head -c 120000000 /dev/zero >"$docs/$name"
 done
 printf 'x\n' >"$docs/Old tax returns/2019.pdf"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for 10 test -s "$work/display"
-export DISPLAY=:$(head -n1 "$work/display")
-
 "$program" "$docs/Bank statements 2023.pdf" "$docs/Passport scan.jpg" "$docs/Payroll.xlsx" "$docs/Old tax returns" \
     >/dev/null 2>&1 &
 app_pid=$!
-wait_for 20 has_window "Trevallonix Shredder"
+wait_for 20 has_window "Trevallonix Shredder" || fail "no main window"
 main=$(named "Trevallonix Shredder")
 xdotool windowfocus --sync "$main"
 sleep 1
@@ -59,32 +32,32 @@ sleep 1
 # Preferences from the toolbar's last button; 35 passes make the run long enough to watch.
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --window "$main" $((WIDTH - 40)) 48 click 1
-wait_for 10 has_window Preferences
+wait_for 10 has_window Preferences || fail "no Preferences window"
 prefs=$(named Preferences)
 sleep 0.5
 shot "$prefs" preferences.png
 xdotool mousemove --window "$prefs" 249 89 click --repeat 3 1 type 35
 xdotool mousemove --window "$prefs" 287 385 click 1
-wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Preferences\$' >/dev/null"
+wait_for 10 gone Preferences || fail "Preferences stayed open"
 
 # About from the Help menu.
 xdotool windowfocus --sync "$main"
 xdotool mousemove --window "$main" 97 8 click 1
 sleep 0.5
-menu=$(windows | grep -vx "$main" | head -n1)
+menu=$(visible_windows | grep -vx "$main" | head -n1)
 xdotool mousemove --window "$menu" 40 56 click 1
-wait_for 10 has_window About
+wait_for 10 has_window About || fail "no About window"
 about=$(named About)
 sleep 0.5
 shot "$about" about.png
 xdotool mousemove --window "$about" 200 198 click 1
-wait_for 10 bash -c "! xdotool search --onlyvisible --name '^About\$' >/dev/null"
+wait_for 10 gone About || fail "About stayed open"
 
 # Shred all, answer Yes, and catch the main window in the middle of the run.
 xdotool windowfocus --sync "$main"
 xdotool key ctrl+s
 sleep 1
-question=$(windows | grep -vx "$main" | head -n1)
+question=$(visible_windows | grep -vx "$main" | head -n1)
 xdotool mousemove --window "$question" 235 84 click 1
 xdotool mousemove --window "$main" 200 200
 sleep 3

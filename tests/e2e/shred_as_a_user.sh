@@ -6,59 +6,18 @@
 set -euo pipefail
 
 program=$1
-work=$(mktemp -d /tmp/trevallonix-e2e-XXXXXX)
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits up to $1 seconds until the command succeeds.
-wait_for() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.2
-    done
-}
-
-visible_windows() {
-    xdotool search --onlyvisible --class trevallonix-shredder 2>/dev/null || true
-}
+source "$(dirname "$0")/../../tools/xvfb-session.sh"
 
 window_count_is() {
     [ "$(visible_windows | wc -l)" -eq "$1" ]
 }
 
 # A fresh user: first start, so the shredding question comes.
-mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/items/folder/inner"
-chmod 700 "$work/runtime"
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-export QT_QPA_PLATFORM=xcb
-unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
-
+start_session trevallonix-e2e 1024x768x24
+mkdir -p "$work/items/folder/inner"
 head -c 300000 /dev/urandom >"$work/items/folder/inner/a.bin"
 printf 'secret\n' >"$work/items/folder/b.txt"
 printf 'more secret\n' >"$work/items/file with blanks.txt"
-
-# A display of our own; Xvfb picks a free number and tells it.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
 
 "$program" "$work/items/folder" "$work/items/file with blanks.txt" >"$work/app.log" 2>&1 &
 app_pid=$!
