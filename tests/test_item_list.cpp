@@ -4,6 +4,7 @@
 #include "core/Pictures.h"
 #include "framework/Label.h"
 #include "framework/Listbox.h"
+#include "framework/MenuItem.h"
 #include "framework/OpenDialogMBS.h"
 #include "mainwindow/MainWindow.h"
 #include "support/ModalAnswer.h"
@@ -16,9 +17,11 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -314,4 +317,34 @@ TEST_F(ItemListTest, OpenDialogAddsFilesAndFoldersTogether)
     window->AddItems();
     EXPECT_EQ(startedIn, PathIn(u"elsewhere"_s));
     EXPECT_EQ(list->ListCount(), 2) << "Cancel adds nothing";
+}
+
+TEST_F(ItemListTest, ContextualClickPopsUpTheFileMenuThenTheListHandlesTheClick)
+{
+    Add(MakeFile(u"a"_s));
+    Add(MakeFile(u"b"_s));
+    list->clearSelection();
+    ASSERT_TRUE(window->FileMenu());
+
+    QWidget *shown = nullptr;
+    std::function<void()> closePopup = [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            shown = popup;
+            popup->close();
+            return;
+        }
+        QTimer::singleShot(10, closePopup);
+    };
+    QTimer::singleShot(0, closePopup);
+    const QPoint second = list->visualItemRect(list->topLevelItem(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, second);
+    EXPECT_EQ(shown, window->FileMenu()->Menu());
+    EXPECT_TRUE(list->Selected(1)) << "the click goes on to the list once the menu has closed";
+
+    shown = nullptr;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->topLevelItem(0)).center());
+    EXPECT_EQ(shown, nullptr) << "a plain click shows no menu";
+    EXPECT_TRUE(list->Selected(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, list->viewport()->height() - 5));
+    EXPECT_TRUE(list->Selected(0)) << "a click in the empty part keeps the selection";
 }
