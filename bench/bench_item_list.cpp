@@ -120,6 +120,9 @@ int main(int argc, char **argv)
     const double load = Time([&] { window.LoadList(0); });
     Report("load list file", list->ListCount(), load);
 
+    const double sort = Time([&] { list->sortItems(1, Qt::AscendingOrder); });
+    Report("sort by a heading", list->ListCount(), sort);
+
     delete &window;
     return list == nullptr;
 }

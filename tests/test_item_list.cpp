@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindow.h"
 #include "support/ModalAnswer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -342,9 +344,48 @@ TEST_F(ItemListTest, ContextualClickPopsUpTheFileMenuThenTheListHandlesTheClick)
     EXPECT_TRUE(list->Selected(1)) << "the click goes on to the list once the menu has closed";
 
     shown = nullptr;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->topLevelItem(0)).center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->topLevelItem(0)).center());
     EXPECT_EQ(shown, nullptr) << "a plain click shows no menu";
     EXPECT_TRUE(list->Selected(0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, list->viewport()->height() - 5));
     EXPECT_TRUE(list->Selected(0)) << "a click in the empty part keeps the selection";
+}
+
+TEST_F(ItemListTest, RevealReportsFailuresOnlyForOneSelectedRow)
+{
+    // No file manager answers on this bus, and the offscreen desktop opens no folder either.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    const QString kept = MakeFile(u"kept.txt"_s);
+    const QString gone = MakeFile(u"gone.txt"_s);
+    Add(kept);
+    Add(gone);
+    ASSERT_TRUE(QFile::remove(gone));
+
+    QString reported;
+    const auto answer = [&reported](QWidget *modal) {
+        for (QLabel *label : modal->findChildren<QLabel *>())
+            reported += label->text();
+        if (QAbstractButton *button = modal->findChild<QAbstractButton *>())
+            button->click();
+    };
+    list->SetSelected(0, true);
+    list->SetSelected(1, true);
+    AnswerNextModal(answer, 1000);
+    window->OpenInFinder();
+    ASSERT_TRUE(WaitForNoModal());
+    QTest::qWait(1100);
+    EXPECT_EQ(reported, QString()) << "with two rows selected, failures are silent";
+
+    list->clearSelection();
+    list->SetSelected(1, true);
+    window->OpenInFinder();
+    EXPECT_EQ(reported, QString()) << "a missing item is passed over without a message";
+
+    list->clearSelection();
+    list->SetSelected(0, true);
+    AnswerNextModal(answer);
+    window->Listbox1_DoubleClick();
+    ASSERT_TRUE(WaitForNoModal());
+    EXPECT_TRUE(reported.contains(u"Unable to display file"_s)) << qPrintable(reported);
 }

@@ -91,6 +91,20 @@ TEST_F(ListFileTest, SaveOffOrEmptyListLeavesNoFile)
     EXPECT_FALSE(QFile::exists(ListFilePath())) << "an empty list writes no file";
 }
 
+TEST_F(ListFileTest, ListFileThatIsALinkNeverReachesItsTarget)
+{
+    SetSave(true);
+    const QString precious = MakeFile(u"precious.txt"_s, "keep me");
+    Globals::SaveFileName();
+    ASSERT_TRUE(QFile::link(precious, ListFilePath()));
+    const QString item = MakeFile(u"item"_s);
+    Add(item);
+    Globals::SaveList();
+    EXPECT_EQ(ReadFile(precious), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(ListFilePath()).isSymLink());
+    EXPECT_EQ(ReadFile(ListFilePath()), (item + u'\n').toUtf8());
+}
+
 TEST_F(ListFileTest, TwoHundredRowsAskFirst)
 {
     SetSave(true);

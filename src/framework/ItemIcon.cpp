@@ -14,6 +14,7 @@ namespace {
 // One picture per icon name and size: lists of thousands of items share a handful of types.
 QHash<QString, QPixmap> g_icons;
 QHash<QString, QPixmap> g_masks;
+QHash<QString, QString> g_iconNameOfType;
 
 QString IconName(const FolderItem &item)
 {
@@ -21,11 +22,16 @@ QString IconName(const FolderItem &item)
         return u"folder"_s;
     static const QMimeDatabase database;
     const QMimeType type = database.mimeTypeForFile(item.Name(), QMimeDatabase::MatchExtension);
+    const auto known = g_iconNameOfType.constFind(type.name());
+    if (known != g_iconNameOfType.constEnd())
+        return *known;
+    QString name = u"text-x-generic"_s;
     if (QIcon::hasThemeIcon(type.iconName()))
-        return type.iconName();
-    if (QIcon::hasThemeIcon(type.genericIconName()))
-        return type.genericIconName();
-    return u"text-x-generic"_s;
+        name = type.iconName();
+    else if (QIcon::hasThemeIcon(type.genericIconName()))
+        name = type.genericIconName();
+    g_iconNameOfType.insert(type.name(), name);
+    return name;
 }
 
 QPixmap ThemeIcon(const QString &name, int width)

@@ -28,6 +28,13 @@ bool Blank(const QByteArray &line)
     return line.trimmed().isEmpty();
 }
 
+// The list file is looked up as itself: were it a link, deleting and rewriting it must not
+// reach the file the link points to.
+std::optional<FolderItem> ListFile()
+{
+    return GetTrueFolderItem(Globals::SaveFileName());
+}
+
 } // namespace
 
 namespace Globals {
@@ -42,7 +49,7 @@ QString SaveFileName()
 
 void SaveList()
 {
-    std::optional<FolderItem> file = GetFolderItem(SaveFileName());
+    std::optional<FolderItem> file = ListFile();
     if (file && file->Exists())
         file->Delete();
     if (!Settings::IsOn(SupPrefs::GetPref(Settings::Save)))
@@ -73,7 +80,7 @@ void MainWindow::LoadList(int selectRow)
 {
     Listbox *list = Listbox1();
     list->DeleteAllRows();
-    const std::optional<FolderItem> file = GetFolderItem(Globals::SaveFileName());
+    const std::optional<FolderItem> file = ListFile();
     if (Settings::IsOn(SupPrefs::GetPref(Settings::Save)) && file && file->Exists()) {
         if (std::unique_ptr<TextInputStream> stream = file->OpenAsTextFile()) {
             do {
