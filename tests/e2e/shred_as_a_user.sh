@@ -45,10 +45,9 @@ xdotool key ctrl+s
 sleep 1.5
 window_count_is 1 || fail "the list was not empty after the run"
 
+# Ended: gone, or a zombie waiting for us (field 3 of /proc/<pid>/stat is the state).
 app_ended() {
-    local state
-    state=$(ps -o stat= -p "$app_pid" 2>/dev/null || true)
-    [ -z "$state" ] || [[ $state == Z* ]]
+    [ ! -e "/proc/$app_pid/stat" ] || [ "$(sed 's/.*) //' "/proc/$app_pid/stat" | cut -d' ' -f1)" = Z ]
 }
 xdotool key ctrl+q
 wait_for 10 app_ended || fail "Ctrl+Q did not quit"
