@@ -45,9 +45,12 @@ TEST(ThemeColors, ComponentTableAndOneEntryCache)
     int queries = 0;
     QMap<int, std::optional<QList<float>>> brushes;
     ThemeColors::SetQueryForTesting([&] { return available; },
-        [&](int brush) {
+        [&](int brush) -> std::optional<QList<float>> {
             ++queries;
-            return brushes.value(brush);
+            const auto found = brushes.constFind(brush);
+            if (found == brushes.constEnd())
+                return std::nullopt;
+            return *found;
         });
 
     // The cache starts as brush 0 with black: no query for it.

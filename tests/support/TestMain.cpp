@@ -33,10 +33,14 @@ int main(int argc, char **argv)
     if (ListingOnly(argc, argv))
         return RUN_ALL_TESTS();
 
+    // A death test's child runs this main again: it works in its parent's sandbox, which
+    // the parent removes, since the child may end without returning here.
+    const char *inherited = std::getenv("TREVALLONIX_TEST_ROOT");
+    const bool ownsRoot = inherited == nullptr;
     char root[] = "/tmp/trevallonix-test-XXXXXX";
-    if (!::mkdtemp(root))
+    if (ownsRoot && !::mkdtemp(root))
         return 2;
-    const QByteArray base(root);
+    const QByteArray base(ownsRoot ? root : inherited);
     for (const char *sub : {"/home", "/config", "/runtime", "/cache", "/data"})
         ::mkdir((base + sub).constData(), 0700);
     ::setenv("HOME", (base + "/home").constData(), 1);
@@ -45,13 +49,14 @@ int main(int argc, char **argv)
     ::setenv("XDG_CACHE_HOME", (base + "/cache").constData(), 1);
     ::setenv("XDG_DATA_HOME", (base + "/data").constData(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ::setenv("TREVALLONIX_TEST_ROOT", root, 1);
+    ::setenv("TREVALLONIX_TEST_ROOT", base.constData(), 1);
 
     int result;
     {
         FrameworkRunTime runTime(argc, argv);
         result = RUN_ALL_TESTS();
     }
-    QDir(QFile::decodeName(base)).removeRecursively();
+    if (ownsRoot)
+        QDir(QFile::decodeName(base)).removeRecursively();
     return result;
 }
