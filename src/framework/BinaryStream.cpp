@@ -3,21 +3,38 @@
 #include "framework/Exceptions.h"
 #include "framework/MemoryBlock.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
 std::function<bool(BinaryStream::Operation)> g_failureHook;
 
-// How far behind the written position the data must already be on the disk. Two blocks
-// keep the disk busy while the next block is written, and bound the wait of a final flush.
-constexpr qint64 kWriteBackLag = 8 * 1024 * 1024;
+// The disk is kept about this far behind the writes: enough queued work to keep it busy,
+// little enough that a final flush is quick. The distance in bytes follows the disk's measured
+// speed, within one block and a fixed ceiling.
+constexpr qint64 kWriteBackWindowNs = 100 * 1000000LL;
+constexpr qint64 kMinWriteBackLag = 4 * 1024 * 1024;
+constexpr qint64 kMaxWriteBackLag = 64 * 1024 * 1024;
+constexpr qint64 kFirstWriteBackLag = 8 * 1024 * 1024;
+// A wait this long was held up by the disk.
+constexpr qint64 kBlockedNs = 2 * 1000000LL;
+
+qint64 NowNs()
+{
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
 
 bool Injected(BinaryStream::Operation operation)
 {
@@ -38,6 +55,7 @@ void BinaryStream::SetFailureHook(std::function<bool(Operation)> hook)
 
 BinaryStream::BinaryStream(int fd)
     : m_fd(fd)
+    , m_writeBackLag(kFirstWriteBackLag)
 {
 }
 
@@ -106,12 +124,27 @@ void BinaryStream::StartWriteBack()
         ::sync_file_range(m_fd, m_writeBackStarted, m_position - m_writeBackStarted, SYNC_FILE_RANGE_WRITE);
         m_writeBackStarted = m_position;
     }
-    const qint64 waitUpTo = m_position - kWriteBackLag;
-    if (waitUpTo > m_writeBackDone) {
-        ::sync_file_range(m_fd, m_writeBackDone, waitUpTo - m_writeBackDone,
-            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-        m_writeBackDone = waitUpTo;
+    const qint64 waitUpTo = m_position - m_writeBackLag;
+    if (waitUpTo <= m_writeBackDone)
+        return;
+    const qint64 before = NowNs();
+    ::sync_file_range(m_fd, m_writeBackDone, waitUpTo - m_writeBackDone,
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    const qint64 now = NowNs();
+    // A wait that had to block shows how fast the disk really is: it finished these bytes in
+    // the time since the last wait ended. Short of that, the disk keeps up, and the lag grows
+    // by one step, up to what the measured speed writes in the window.
+    if (now - before >= kBlockedNs && m_lastWaitEndNs > 0 && now > m_lastWaitEndNs) {
+        const double speed
+            = static_cast<double>(waitUpTo - m_writeBackDone) * 1e9 / static_cast<double>(now - m_lastWaitEndNs);
+        m_bytesPerSecond = m_bytesPerSecond > 0 ? (m_bytesPerSecond + speed) / 2 : speed;
     }
+    qint64 lag = m_writeBackLag + kMinWriteBackLag;
+    if (m_bytesPerSecond > 0)
+        lag = std::min(lag, static_cast<qint64>(m_bytesPerSecond * static_cast<double>(kWriteBackWindowNs) / 1e9));
+    m_writeBackLag = std::clamp(lag, kMinWriteBackLag, kMaxWriteBackLag);
+    m_lastWaitEndNs = now;
+    m_writeBackDone = waitUpTo;
 }
 
 void BinaryStream::Flush()

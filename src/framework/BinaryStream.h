@@ -44,4 +44,8 @@ private:
     qint64 m_position = 0;
     qint64 m_writeBackStarted = 0;
     qint64 m_writeBackDone = 0;
+    // How far the finished write-back may trail the writes, and the disk speed it follows.
+    qint64 m_writeBackLag;
+    double m_bytesPerSecond = 0;
+    qint64 m_lastWaitEndNs = 0;
 };
