@@ -3,7 +3,6 @@
 #include "ShredFixture.h"
 
 #include "core/AskWindow.h"
-#include "core/SupMisc.h"
 #include "framework/Exceptions.h"
 #include "framework/Label.h"
 #include "framework/Listbox.h"
@@ -15,6 +14,9 @@
 #include <QTimer>
 
 #include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,13 +30,7 @@ protected:
 
     Listbox &List() { return *W().Listbox1(); }
 
-    // A row as the item list makes it: the display name and the parent folder's path.
-    void AddRow(const QString &path)
-    {
-        const FolderItem item = Item(path);
-        List().AddRow(item.DisplayName());
-        List().SetCell(List().LastIndex(), 1, SupMisc::GetFolderName(item.AbsolutePath(), true));
-    }
+    void AddRow(const QString &path) { W().AddItem(Item(path)); }
     QStringList RowNames()
     {
         QStringList names;
@@ -210,6 +206,22 @@ TEST_F(ShreddingRun, StopDuringTheSecondRowLeavesTheRestAlone)
         EXPECT_EQ(ReadFile(paths[i]), QByteArray(1000, 'A'));
     EXPECT_EQ(RowNames(), (QStringList{u"row 2.bin"_s, u"row 3.bin"_s, u"row 4.bin"_s, u"row 5.bin"_s}));
     ExpectIdleWindow();
+}
+
+TEST_F(ShreddingRun, NameThatIsNotUtf8IsShreddedAndItsRowRemoved)
+{
+    const QByteArray path = QFile::encodeName(m_work) + "/caf\xe9 \xff.txt";
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "secret", 6), 6);
+    ::close(fd);
+    W().AddItem(*FolderItem::FromNativePath(path));
+    ASSERT_EQ(List().ListCount(), 1);
+
+    W().ShredItems(false);
+
+    EXPECT_EQ(List().ListCount(), 0);
+    EXPECT_TRUE(Entries(m_work).isEmpty());
 }
 
 TEST_F(ShreddingRun, UndeletableFileKeepsItsRowOnlyUnderItsOwnName)
