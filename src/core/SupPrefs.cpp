@@ -2,7 +2,7 @@
 
 #include "core/TextCompare.h"
 #include "framework/ExecutableFile.h"
-#include "framework/SpecialFolder.h"
+#include "framework/UserFolders.h"
 #include "framework/TextStreams.h"
 
 #include <utility>

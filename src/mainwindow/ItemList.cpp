@@ -18,7 +18,7 @@
 #include "framework/MenuItem.h"
 #include "framework/OpenDialogMBS.h"
 #include "framework/SelectFolderDialog.h"
-#include "framework/SpecialFolder.h"
+#include "framework/UserFolders.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "framework/SpecialFolder.h"
+#include "framework/UserFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>
