@@ -1,12 +1,16 @@
 #include "core/App.h"
 #include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/SupPrefs.h"
 #include "framework/Label.h"
+#include "framework/Listbox.h"
 #include "framework/Screen.h"
 #include "mainwindow/MainWindow.h"
 #include "support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -145,6 +149,18 @@ TEST_F(MainWindowTest, CtrlWAndCtrlMHideAndReopeningShowsTheSameWindow)
     EXPECT_FALSE(App().Event_HandleAppleEvent(reopen, u"aevt"_s, u"rapp"_s));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(&Window(), &window) << "the same window comes back";
+}
+
+TEST_F(MainWindowTest, ColumnWidthsAreKeptWhenTheProgramEndsWithTheWindowOpen)
+{
+    StartProgram();
+    Listbox *list = Window().Listbox1();
+    list->header()->resizeSection(0, list->viewport()->width() / 4);
+    const QString widths = list->ColumnWidths();
+    ASSERT_NE(widths, u"55%,25%,*"_s);
+    // File > Quit ends the program without closing the window; its list still closes.
+    Window().EndWithProgram();
+    EXPECT_EQ(SupPrefs::GetPref(Settings::ColWidths), widths);
 }
 
 TEST_F(MainWindowTest, AClickOnTheItemCountMakesTheWindowLarge)

@@ -249,6 +249,8 @@ TEST_F(ShreddingRun, FailureInsideRestoresTheWindowAndReachesTheDefaultHandling)
 {
     AddRow(MakeFile(u"one.txt"_s, "1"));
     AddRow(MakeFile(u"two.txt"_s, "2"));
+    AddRow(MakeFile(u"gone.txt"_s, "3"));
+    ASSERT_TRUE(QFile::remove(PathIn(u"gone.txt"_s)));
     AtHandOver([](int) { throw IOException("injected"); });
     QString handled;
     FrameworkRunTime::SetUnhandledExceptionHandler([&](const QString &message) { handled = message; });
@@ -260,4 +262,6 @@ TEST_F(ShreddingRun, FailureInsideRestoresTheWindowAndReachesTheDefaultHandling)
     EXPECT_TRUE(handled.contains(u"IOException"_s)) << qPrintable(handled);
     ExpectIdleWindow();
     EXPECT_EQ(ReadFile(PathIn(u"two.txt"_s)), QByteArray("2"));
+    ASSERT_EQ(List().ListCount(), 2) << "the row of an item that is gone leaves the list";
+    EXPECT_EQ(List().Cell(1, 0), u"two.txt"_s);
 }

@@ -89,6 +89,42 @@ TEST_F(SingleInstanceTest, LaterStartsHandOverTheirItemsOrAskToBeShown)
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+TEST_F(SingleInstanceTest, ItemsHandedOverWhileAModalWindowIsUpWaitForIt)
+{
+    const QString file = MakeFile(u"late.txt"_s, "x");
+    m_env.insert(u"PROBE_MODAL"_s, u"1"_s);
+    QProcess *first = Start(QStringLiteral(INSTANCE_PROBE), {});
+    ASSERT_TRUE(WaitForLine(first, "modal open"));
+    m_env.remove(u"PROBE_MODAL"_s);
+
+    QProcess *second = Start(QStringLiteral(INSTANCE_PROBE), {file});
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    ASSERT_TRUE(WaitForLine(first, "open " + QFile::encodeName(file)));
+    const QList<QByteArray> lines = m_seen[first].split('\n');
+    EXPECT_LT(lines.indexOf("modal closed"), lines.indexOf("open " + QFile::encodeName(file)))
+        << "the item arrived while the modal window was up";
+    EXPECT_GE(lines.indexOf("modal closed"), 0);
+}
+
+TEST_F(SingleInstanceTest, ArgumentsKeepTheirBytesAndAreFoldedLikePaths)
+{
+    const QByteArray name("bad\xff name.txt");
+    MakeFolder(u"sub"_s);
+    const QByteArray folder = QFile::encodeName(PathIn(u"sub"_s));
+    QProcess *first = Start(QStringLiteral(INSTANCE_PROBE), {});
+    ASSERT_TRUE(WaitForLine(first, "ready"));
+
+    // The shell hands over bytes no QString could carry.
+    QProcess *second = Start(u"/bin/sh"_s,
+        {u"-c"_s, u"exec \"$0\" \"$(printf 'bad\\377 name.txt')\" ./x/../y//z"_s, QStringLiteral(INSTANCE_PROBE)},
+        QFile::decodeName(folder));
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(WaitForLine(first, "open " + folder + '/' + name));
+    EXPECT_TRUE(WaitForLine(first, "open " + folder + "/y/z"));
+}
+
 TEST_F(SingleInstanceTest, ALockLeftByACrashedCopyDoesNotBlockTheNextStart)
 {
     QProcess *first = Start(QStringLiteral(INSTANCE_PROBE), {});

@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -156,6 +158,17 @@ TEST_F(CommandsTest, ToolbarShowsTenItemsAndAddTakesFolders)
     for (ToolItem *item : {toolbar->btnAdd, toolbar->btnRemove, toolbar->btnShred, toolbar->btnStop, toolbar->btnGoTo,
                            toolbar->btnOpen, toolbar->btnPrefs})
         EXPECT_FALSE(item->Action()->icon().isNull()) << qPrintable(item->Name());
+
+    // A button without a help tag shows no tooltip, not its caption.
+    for (ToolItem *item : {toolbar->btnStop, toolbar->btnPrefs, toolbar->btnRemove}) {
+        QWidget *button = toolbar->widgetForAction(item->Action());
+        ASSERT_NE(button, nullptr);
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(button, &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), item->HelpTag()) << qPrintable(item->Name());
+    }
+    QToolTip::hideText();
 
     MenuItem *dropDown = toolbar->btnShred->DropDownMenu();
     ASSERT_NE(dropDown, nullptr);

@@ -47,6 +47,43 @@ void SetUpIconTheme()
     QIcon::setFallbackThemeName(u"hicolor"_s);
 }
 
+// An argument as an absolute path, folded as the shell would ("a/./b", "a/../b", "a//b"), on
+// the bytes themselves so that a name that is not valid UTF-8 stays what it is.
+QByteArray AbsoluteArgument(const QByteArray &argument)
+{
+    const QByteArray path = argument.startsWith('/') ? argument : QFile::encodeName(QDir::currentPath()) + '/' + argument;
+    QList<QByteArray> parts;
+    for (const QByteArray &part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts << part;
+    }
+    return '/' + parts.join('/');
+}
+
+// Another start handed over its paths (none: it asked for the main window). While a modal
+// window is up, the user is answering something about the list as it stands, such as the
+// question before a shred: what arrives then waits until the answer is given.
+void DeliverHandOver(const QList<QByteArray> &paths)
+{
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, qApp, [paths] { DeliverHandOver(paths); });
+        return;
+    }
+    Application *app = Application::Instance();
+    if (!app)
+        return;
+    if (paths.isEmpty())
+        app->Event_HandleAppleEvent(AppleEvent{u"aevt"_s, u"rapp"_s}, u"aevt"_s, u"rapp"_s);
+    else
+        FrameworkRunTime::OpenDocuments(paths);
+}
+
 } // namespace
 
 FrameworkRunTime::FrameworkRunTime(int &argc, char **argv)
@@ -138,29 +175,16 @@ int FrameworkRunTime::Run(int argc, char **argv, void (*startup)())
 
     // Qt has taken its own options out of argv; what is left are the items to open.
     QList<QByteArray> documents;
-    const QByteArray cwd = QFile::encodeName(QDir::currentPath());
     for (int i = 1; i < argc; ++i) {
-        QByteArray path(argv[i]);
-        if (path.isEmpty())
-            continue;
-        if (!path.startsWith('/'))
-            path = cwd + '/' + path;
-        documents << QFile::encodeName(QDir::cleanPath(QFile::decodeName(path)));
+        if (argv[i][0] != '\0')
+            documents << AbsoluteArgument(QByteArray(argv[i]));
     }
 
     SingleInstance instance;
     if (!instance.BecomePrimary())
         return instance.HandOver(documents) ? 0 : 1;
 
-    QObject::connect(&instance, &SingleInstance::Received, &runTime, [](const QList<QByteArray> &paths) {
-        Application *app = Application::Instance();
-        if (!app)
-            return;
-        if (paths.isEmpty())
-            app->Event_HandleAppleEvent(AppleEvent{u"aevt"_s, u"rapp"_s}, u"aevt"_s, u"rapp"_s);
-        else
-            OpenDocuments(paths);
-    });
+    QObject::connect(&instance, &SingleInstance::Received, &runTime, &DeliverHandOver);
 
     try {
         startup();
@@ -170,6 +194,10 @@ int FrameworkRunTime::Run(int argc, char **argv, void (*startup)())
     QTimer::singleShot(0, &runTime, [documents] { StartEvents(documents); });
     const int exitCode = runTime.exec();
     Window::SetEventLoopRunning(false);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(widget))
+            window->EndWithProgram();
+    }
     Window::DeleteAll();
     delete Application::Instance();
     return exitCode;

@@ -1,6 +1,7 @@
 #include "framework/OpenDialogMBS.h"
 
 #include "framework/Exceptions.h"
+#include "framework/KeyboardReturn.h"
 
 #include <QAbstractItemView>
 #include <QFile>
@@ -58,6 +59,7 @@ void OpenDialogMBS::ShowDialog()
     dialog.setWindowTitle(WindowTitle);
     if (InitialDirectory)
         dialog.setDirectory(QFile::decodeName(InitialDirectory->NativePath()));
+    const KeyboardReturn keyboardReturn;
     if (dialog.exec() != QDialog::Accepted)
         return;
     for (const QString &path : dialog.Chosen()) {

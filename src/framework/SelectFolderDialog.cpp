@@ -1,5 +1,7 @@
 #include "framework/SelectFolderDialog.h"
 
+#include "framework/KeyboardReturn.h"
+
 #include <QFile>
 #include <QFileDialog>
 
@@ -17,6 +19,7 @@ std::optional<FolderItem> SelectFolderDialog::ShowModal()
         dialog.setLabelText(QFileDialog::FileName, PromptText);
     if (InitialDirectory)
         dialog.setDirectory(QFile::decodeName(InitialDirectory->NativePath()));
+    const KeyboardReturn keyboardReturn;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     std::optional<FolderItem> folder = GetTrueFolderItem(dialog.selectedFiles().constFirst());

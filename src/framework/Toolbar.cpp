@@ -4,8 +4,13 @@
 #include "framework/ToolItem.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QToolButton>
+
+namespace {
+constexpr const char *kItemProperty = "trevallonixToolItem";
+}
 
 Toolbar::Toolbar(QWidget *parent)
     : Control<QToolBar>(parent)
@@ -51,6 +56,10 @@ void Toolbar::Rebuild()
             continue;
         }
         addAction(item->Action());
+        if (QWidget *button = widgetForAction(item->Action())) {
+            button->setProperty(kItemProperty, QVariant::fromValue<QObject *>(item));
+            button->installEventFilter(this);
+        }
         MenuItem *menu = item->DropDownMenu();
         if (!menu)
             continue;
@@ -60,4 +69,16 @@ void Toolbar::Rebuild()
         connect(menu, &MenuItem::Chosen, this, [this, item](MenuItem *entry) { emit DropDownMenuAction(item, entry); });
         connect(menu, &MenuItem::AboutToShow, this, &Toolbar::DropDownMenuAboutToShow);
     }
+}
+
+bool Toolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt shows a button's caption as its tooltip when it has none; an item without a help
+    // tag shows nothing.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *item = qobject_cast<ToolItem *>(watched->property(kItemProperty).value<QObject *>());
+        if (item && item->HelpTag().isEmpty())
+            return true;
+    }
+    return Control<QToolBar>::eventFilter(watched, event);
 }

@@ -31,6 +31,9 @@ signals:
     // A drop-down menu is about to open: the window updates its menus' states first.
     void DropDownMenuAboutToShow();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void Rebuild();
 

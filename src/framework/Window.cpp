@@ -1,6 +1,7 @@
 #include "framework/Window.h"
 
 #include "framework/Control.h"
+#include "framework/KeyboardReturn.h"
 #include "framework/MenuBar.h"
 #include "framework/PushButton.h"
 #include "framework/Screen.h"
@@ -291,9 +292,9 @@ void Window::ShowModal()
     if (m_closed)
         return;
     setWindowModality(Qt::ApplicationModal);
-    const QPointer<QWidget> before = QApplication::activeWindow();
+    const KeyboardReturn keyboardReturn;
     QRect area;
-    QWidget *over = m_frameType == 1 ? before.data() : nullptr;
+    QWidget *over = m_frameType == 1 ? keyboardReturn.Before() : nullptr;
     if (over && over != this) {
         area = over->geometry();
     } else {
@@ -311,10 +312,22 @@ void Window::ShowModal()
     QEventLoop loop;
     connect(this, &Window::Dismissed, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::DialogExec);
-    // Without a window manager nothing hands the keyboard back to the window that was
-    // active before, which the user goes on working in.
-    if (before && before != this && before->isVisible())
-        before->activateWindow();
+}
+
+void Window::RaiseControlsClose()
+{
+    for (QWidget *control : std::as_const(m_controls)) {
+        if (auto *events = dynamic_cast<ControlEvents *>(control))
+            events->RaiseClose();
+    }
+}
+
+void Window::EndWithProgram()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    RaiseControlsClose();
 }
 
 void Window::closeEvent(QCloseEvent *event)
@@ -329,10 +342,7 @@ void Window::closeEvent(QCloseEvent *event)
     }
     m_closed = true;
     Event_Close();
-    for (QWidget *control : std::as_const(m_controls)) {
-        if (auto *events = dynamic_cast<ControlEvents *>(control))
-            events->RaiseClose();
-    }
+    RaiseControlsClose();
     event->accept();
     emit Dismissed();
     deleteLater();

@@ -81,6 +81,10 @@ public:
     // The order in which Tab moves the focus through the controls.
     void SetTabOrder(const QList<QWidget *> &controls);
 
+    // The program ends while the window is still open: its controls close with it, so that
+    // they keep what they keep at closing. The window's own Close event does not run.
+    void EndWithProgram();
+
     // Raises the Open events once; Show and ShowModal do this themselves.
     void OpenOnce();
     bool IsOpen() const { return m_opened; }
@@ -121,6 +125,7 @@ protected:
 private:
     ControlEvents *FocusedControl() const;
     int ChromeHeight() const;
+    void RaiseControlsClose();
     void ApplySizeLimits(const QRect &content);
     void SetContentGeometry(const QRect &rect);
     QRect ContentGeometry() const;

@@ -52,6 +52,16 @@ void MainWindow::ShredItems(bool selectedOnly)
     Globals::Aborted = false;
     Globals::Shredding = true;
 
+    // Rows whose item is gone leave the list, after a Stop or a failure too, so that the
+    // list never offers what no longer exists.
+    const auto removeGone = [this, &list] {
+        for (int n = list.ListCount() - 1; n >= 0; --n) {
+            const std::optional<FolderItem> item = RowItem(n);
+            if (!item || !item->Exists())
+                list.RemoveRow(n);
+        }
+    };
+
     const auto restore = [this, &list] {
         list.SetEnabled(true);
         stFile()->SetVisible(false);
@@ -99,12 +109,13 @@ void MainWindow::ShredItems(bool selectedOnly)
                 break;
         }
 
-        for (int n = list.ListCount() - 1; n >= 0; --n) {
-            const std::optional<FolderItem> item = RowItem(n);
-            if (!item || !item->Exists())
-                list.RemoveRow(n);
-        }
+        removeGone();
     } catch (...) {
+        try {
+            removeGone();
+        } catch (...) {
+            // The first failure is the one to report.
+        }
         restore();
         throw;
     }

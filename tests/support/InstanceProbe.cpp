@@ -3,13 +3,28 @@
 #include "framework/Application.h"
 #include "framework/FrameworkRunTime.h"
 
+#include <QDialog>
+#include <QTimer>
+
 #include <cstdio>
 
 namespace {
 
 class ProbeApp : public Application {
 public:
-    void Event_Open() override { Say("ready"); }
+    void Event_Open() override
+    {
+        Say("ready");
+        // Asked to, hold a modal window up for a while, as a question would be.
+        if (qEnvironmentVariableIsSet("PROBE_MODAL"))
+            QTimer::singleShot(0, [] {
+                QDialog dialog;
+                QTimer::singleShot(1500, &dialog, &QDialog::accept);
+                Say("modal open");
+                dialog.exec();
+                Say("modal closed");
+            });
+    }
     void Event_OpenDocument(const std::optional<FolderItem> &item) override
     {
         Say(item ? "open " + item->NativePath() : QByteArray("open nothing"));
@@ -20,7 +35,6 @@ public:
         return false;
     }
 
-private:
     static void Say(const QByteArray &line)
     {
         std::fprintf(stdout, "%s\n", line.constData());
