@@ -98,7 +98,9 @@ void PutPref(const QString &key, const QString &value)
     if (!found)
         entries.push_back({key.toUtf8(), value.toUtf8()});
 
-    std::unique_ptr<TextOutputStream> out = file.CreateTextFile();
+    // The old file stays until the new one is complete: an empty settings file would read
+    // as every setting off.
+    std::unique_ptr<TextOutputStream> out = file.ReplaceTextFile();
     if (!out)
         return;
     for (const Entry &entry : entries)

@@ -68,11 +68,12 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool wr
 {
     if (Injected(Operation::Open))
         Fail("cannot open the file", EIO);
-    const QByteArray path = item.NativePath();
+    const int folder = item.FolderFd();
+    const QByteArray name = item.NameInFolder();
     // Look first, so that not even opening touches a device node; the check after opening
     // is the one that counts.
     struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
+    if (!item.Stat(st))
         Fail("cannot open the file", errno);
     if (!S_ISREG(st.st_mode))
         Fail("cannot open the file", EINVAL);
@@ -80,13 +81,19 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool wr
     const int flags = (writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd;
     do {
-        fd = ::open(path.constData(), flags);
+        fd = ::openat(folder, name.constData(), flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         Fail("cannot open the file", errno);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Fail("cannot open the file", EINVAL);
+    }
+    // A file with other names shares its data with them: overwriting it would destroy the
+    // data under the names that were not asked for.
+    if (writable && st.st_nlink > 1) {
+        ::close(fd);
+        Fail("cannot open the file", EMLINK);
     }
     const int fileFlags = ::fcntl(fd, F_GETFL);
     if (fileFlags >= 0)

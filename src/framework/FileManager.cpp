@@ -7,8 +7,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QEventLoop>
-#include <QFile>
-#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,8 +59,7 @@ bool FileManager::Select(const FolderItem &item)
 {
     m_folderOpened = false;
     QDBusMessage message = QDBusMessage::createMethodCall(Service, Path, Service, u"ShowItems"_s);
-    const QString uri = QUrl::fromLocalFile(QFile::decodeName(item.NativePath())).toString(QUrl::FullyEncoded);
-    message << QStringList{uri} << QString();
+    message << QStringList{item.URLPath()} << QString();
     switch (Call(message, ShowItemsTimeoutMs)) {
     case Outcome::Answered:
         return true;

@@ -22,16 +22,21 @@ namespace {
 
 std::function<int(const FolderItem &)> g_deleteFailureHook;
 
-bool LStat(const QByteArray &path, struct stat &st)
+// The path with "//" taken as "/" and without a trailing "/"; empty when a component is "."
+// or "..", which would make the path name another item than its text shows.
+QByteArray Normalised(const QByteArray &path)
 {
-    return ::lstat(path.constData(), &st) == 0;
-}
-
-QByteArray Normalised(QByteArray path)
-{
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return path;
+    QByteArray normal("/");
+    for (const QByteArray &component : path.split('/')) {
+        if (component.isEmpty())
+            continue;
+        if (component == "." || component == "..")
+            return QByteArray();
+        if (normal.size() > 1)
+            normal += '/';
+        normal += component;
+    }
+    return normal;
 }
 
 } // namespace
@@ -45,12 +50,30 @@ std::optional<FolderItem> FolderItem::FromNativePath(const QByteArray &path)
 {
     if (!path.startsWith('/') || path.contains('\0'))
         return std::nullopt;
-    return FolderItem(Normalised(path));
+    QByteArray normal = Normalised(path);
+    if (normal.isEmpty())
+        return std::nullopt;
+    return FolderItem(std::move(normal));
 }
 
 std::optional<FolderItem> FolderItem::FromPath(const QString &path)
 {
     return FromNativePath(QFile::encodeName(path));
+}
+
+int FolderItem::FolderFd() const
+{
+    return m_folder ? m_folder->Fd() : AT_FDCWD;
+}
+
+QByteArray FolderItem::NameInFolder() const
+{
+    return m_folder ? NativeName() : m_path;
+}
+
+bool FolderItem::Stat(struct stat &st) const
+{
+    return ::fstatat(FolderFd(), NameInFolder().constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 QString FolderItem::AbsolutePath() const
@@ -80,28 +103,33 @@ QString FolderItem::DisplayName() const
     return Name();
 }
 
+QString FolderItem::URLPath() const
+{
+    return u"file://"_s + QString::fromLatin1(m_path.toPercentEncoding("/"));
+}
+
 bool FolderItem::Exists() const
 {
     struct stat st;
-    return LStat(m_path, st);
+    return Stat(st);
 }
 
 bool FolderItem::Directory() const
 {
     struct stat st;
-    return LStat(m_path, st) && S_ISDIR(st.st_mode);
+    return Stat(st) && S_ISDIR(st.st_mode);
 }
 
 bool FolderItem::IsSymbolicLink() const
 {
     struct stat st;
-    return LStat(m_path, st) && S_ISLNK(st.st_mode);
+    return Stat(st) && S_ISLNK(st.st_mode);
 }
 
 qint64 FolderItem::Length() const
 {
     struct stat st;
-    if (!LStat(m_path, st) || S_ISDIR(st.st_mode))
+    if (!Stat(st) || S_ISDIR(st.st_mode))
         return 0;
     return st.st_size;
 }
@@ -126,7 +154,9 @@ FolderItem FolderItem::Child(const QString &name) const
 
 int FolderItem::Count() const
 {
-    m_listing = std::make_shared<FolderListing>(m_path);
+    // Opened through the folder this one was listed in, so that the tree below a listed
+    // folder is reached without resolving a path again.
+    m_listing = std::make_shared<const FolderListing>(FolderFd(), NameInFolder());
     return static_cast<int>(m_listing->Names().size());
 }
 
@@ -137,18 +167,21 @@ std::optional<FolderItem> FolderItem::TrueItem(int index) const
     const auto &names = m_listing->Names();
     if (index < 1 || index > static_cast<int>(names.size()))
         return std::nullopt;
-    return NativeChild(names[static_cast<size_t>(index - 1)]);
+    FolderItem item = NativeChild(names[static_cast<size_t>(index - 1)]);
+    item.m_folder = m_listing;
+    return item;
 }
 
 void FolderItem::SetPermissions(int mode)
 {
     struct stat st;
-    if (!LStat(m_path, st))
+    if (!Stat(st))
         throw IOException("cannot set the permissions of a missing item");
     m_lastError = 0;
     if (S_ISLNK(st.st_mode))
         return;
-    if (::fchmodat(AT_FDCWD, m_path.constData(), static_cast<mode_t>(mode), 0) != 0) {
+    // Not following a link that replaced the item since it was looked at.
+    if (::fchmodat(FolderFd(), NameInFolder().constData(), static_cast<mode_t>(mode), AT_SYMLINK_NOFOLLOW) != 0) {
         m_lastError = errno;
         throw IOException("cannot set the permissions");
     }
@@ -157,7 +190,7 @@ void FolderItem::SetPermissions(int mode)
 int FolderItem::Permissions() const
 {
     struct stat st;
-    if (!LStat(m_path, st))
+    if (!Stat(st))
         return 0;
     return static_cast<int>(st.st_mode & 07777);
 }
@@ -171,14 +204,18 @@ void FolderItem::SetName(const QString &name)
         return;
     }
     const QByteArray target = parent->NativeChild(newName).m_path;
+    // Within the same folder: the one listed, for an item taken from a listing.
+    const int folder = FolderFd();
+    const QByteArray from = NameInFolder();
+    const QByteArray to = m_folder ? newName : target;
     // Never replace an item that already has the new name.
-    int result = ::renameat2(AT_FDCWD, m_path.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    int result = ::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE);
     if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
         struct stat st;
-        if (LStat(target, st)) {
+        if (::fstatat(folder, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             errno = EEXIST;
         } else {
-            result = ::rename(m_path.constData(), target.constData());
+            result = ::renameat(folder, from.constData(), folder, to.constData());
         }
     }
     if (result != 0) {
@@ -202,7 +239,7 @@ void FolderItem::SetTimes(int which, const QDateTime &date)
         times[which].tv_sec -= 1;
         times[which].tv_nsec += 1000000000L;
     }
-    m_lastError = ::utimensat(AT_FDCWD, m_path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    m_lastError = ::utimensat(FolderFd(), NameInFolder().constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
 void FolderItem::SetCreationDate(const QDateTime &date)
@@ -239,27 +276,37 @@ void FolderItem::Delete()
         }
     }
     struct stat st;
-    if (!LStat(m_path, st)) {
+    if (!Stat(st)) {
         m_lastError = errno;
         return;
     }
-    const int result = S_ISDIR(st.st_mode) ? ::rmdir(m_path.constData()) : ::unlink(m_path.constData());
+    const int result = ::unlinkat(FolderFd(), NameInFolder().constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0);
     m_lastError = result == 0 ? 0 : errno;
 }
 
 void FolderItem::CreateAsFolder()
 {
-    m_lastError = ::mkdir(m_path.constData(), 0777) == 0 ? 0 : errno;
+    m_lastError = ::mkdirat(FolderFd(), NameInFolder().constData(), 0777) == 0 ? 0 : errno;
 }
 
 std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const
 {
-    return TextInputStream::Open(m_path);
+    return TextInputStream::Open(FolderFd(), NameInFolder());
 }
 
 std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile()
 {
-    return TextOutputStream::Create(m_path);
+    return TextOutputStream::Create(FolderFd(), NameInFolder());
+}
+
+std::unique_ptr<TextOutputStream> FolderItem::CreateNewTextFile()
+{
+    return TextOutputStream::CreateNew(FolderFd(), NameInFolder());
+}
+
+std::unique_ptr<TextOutputStream> FolderItem::ReplaceTextFile()
+{
+    return TextOutputStream::Replace(m_path);
 }
 
 std::optional<FolderItem> GetTrueFolderItem(const QString &path)

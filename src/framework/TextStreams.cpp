@@ -1,6 +1,9 @@
 #include "framework/TextStreams.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,10 +13,12 @@ namespace {
 
 constexpr qsizetype kChunk = 64 * 1024;
 
+std::function<bool()> g_writeFailureHook;
+
 // Opens without blocking (a FIFO must not hang the program) and accepts only a regular file.
-int OpenRegular(const QByteArray &path, int flags, mode_t mode = 0)
+int OpenRegular(int folderFd, const QByteArray &name, int flags, mode_t mode = 0)
 {
-    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    const int fd = ::openat(folderFd, name.constData(), flags | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0)
         return -1;
     struct stat st;
@@ -29,9 +34,9 @@ int OpenRegular(const QByteArray &path, int flags, mode_t mode = 0)
 
 } // namespace
 
-std::unique_ptr<TextInputStream> TextInputStream::Open(const QByteArray &path)
+std::unique_ptr<TextInputStream> TextInputStream::Open(int folderFd, const QByteArray &name)
 {
-    const int fd = OpenRegular(path, O_RDONLY);
+    const int fd = OpenRegular(folderFd, name, O_RDONLY);
     if (fd < 0)
         return nullptr;
     return std::unique_ptr<TextInputStream>(new TextInputStream(fd));
@@ -113,9 +118,9 @@ void TextInputStream::Close()
     }
 }
 
-std::unique_ptr<TextOutputStream> TextOutputStream::Create(const QByteArray &path)
+std::unique_ptr<TextOutputStream> TextOutputStream::Create(int folderFd, const QByteArray &name)
 {
-    const int fd = OpenRegular(path, O_WRONLY | O_CREAT, 0666);
+    const int fd = OpenRegular(folderFd, name, O_WRONLY | O_CREAT, 0666);
     if (fd < 0)
         return nullptr;
     if (::ftruncate(fd, 0) != 0) {
@@ -125,6 +130,44 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const QByteArray &pat
     return std::unique_ptr<TextOutputStream>(new TextOutputStream(fd));
 }
 
+std::unique_ptr<TextOutputStream> TextOutputStream::CreateNew(int folderFd, const QByteArray &name)
+{
+    const int fd = OpenRegular(folderFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<TextOutputStream>(new TextOutputStream(fd));
+}
+
+std::unique_ptr<TextOutputStream> TextOutputStream::Replace(const QByteArray &path)
+{
+    // The file a link points to is the one replaced, so that the link stays in place.
+    char resolved[PATH_MAX];
+    if (!::realpath(path.constData(), resolved))
+        return nullptr;
+    const QByteArray target(resolved);
+    struct stat st;
+    if (::stat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    if (::fchmod(fd, st.st_mode & 07777) != 0) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return nullptr;
+    }
+    std::unique_ptr<TextOutputStream> stream(new TextOutputStream(fd));
+    stream->m_temporaryPath = temporary;
+    stream->m_replacedPath = target;
+    return stream;
+}
+
+void TextOutputStream::SetWriteFailureHook(std::function<bool()> hook)
+{
+    g_writeFailureHook = std::move(hook);
+}
+
 TextOutputStream::TextOutputStream(int fd)
     : m_fd(fd)
 {
@@ -132,12 +175,19 @@ TextOutputStream::TextOutputStream(int fd)
 
 TextOutputStream::~TextOutputStream()
 {
+    // A replacement that was never closed is abandoned, not committed half written.
+    if (!m_temporaryPath.isEmpty())
+        m_failed = true;
     Close();
 }
 
 void TextOutputStream::WriteAll(const char *data, qsizetype size)
 {
     while (size > 0 && m_fd >= 0) {
+        if (g_writeFailureHook && g_writeFailureHook()) {
+            m_failed = true;
+            return;
+        }
         const ssize_t written = ::write(m_fd, data, static_cast<size_t>(size));
         if (written < 0) {
             if (errno == EINTR)
@@ -164,9 +214,20 @@ void TextOutputStream::WriteLine(const QString &line)
 bool TextOutputStream::Close()
 {
     if (m_fd >= 0) {
+        // A replacement must be on the disk before it takes the old file's place: a crash
+        // right after must find the old content or the new one, never an empty file.
+        if (!m_temporaryPath.isEmpty() && !m_failed && ::fsync(m_fd) != 0)
+            m_failed = true;
         if (::close(m_fd) != 0)
             m_failed = true;
         m_fd = -1;
+        if (!m_temporaryPath.isEmpty()) {
+            if (m_failed || ::rename(m_temporaryPath.constData(), m_replacedPath.constData()) != 0) {
+                m_failed = true;
+                ::unlink(m_temporaryPath.constData());
+            }
+            m_temporaryPath.clear();
+        }
     }
     return !m_failed;
 }

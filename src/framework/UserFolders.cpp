@@ -7,7 +7,8 @@ namespace {
 
 FolderItem FolderAt(const QString &path)
 {
-    if (std::optional<FolderItem> item = FolderItem::FromPath(path))
+    // The environment may name a folder as "~/./.config"; an item's path has no "." or "..".
+    if (std::optional<FolderItem> item = FolderItem::FromPath(QDir::cleanPath(path)))
         return *item;
     return *FolderItem::FromPath(QDir::homePath());
 }

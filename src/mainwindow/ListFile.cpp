@@ -63,7 +63,7 @@ void SaveList()
         return;
     if (!file)
         return;
-    std::unique_ptr<TextOutputStream> stream = file->CreateTextFile();
+    std::unique_ptr<TextOutputStream> stream = file->CreateNewTextFile();
     if (!stream)
         return;
     for (int row = 0; row < list->ListCount(); ++row) {
