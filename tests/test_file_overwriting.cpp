@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -285,4 +286,20 @@ TEST_F(FileOverwriting, NothingToDoAnswersTrue)
     const QString folder = MakeFolder(u"kept"_s);
     EXPECT_TRUE(W().ShredFile(Item(folder)));
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(FileOverwriting, AFileWithOtherNamesKeepsItsDataUnderThemAndOnlyTheListedNameGoes)
+{
+    // A newer backup shares the unchanged file with the old one being shredded.
+    const QString kept = MakeFile(u"backup.2/data.bin"_s, Filled(5000, 'D'));
+    const QString old = MakeFolder(u"backup.1"_s);
+    ASSERT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(old + u"/data.bin"_s).constData()), 0);
+    W().prefsRename = true;
+
+    W().WalkFolder(Item(old));
+
+    EXPECT_EQ(ReadFile(kept), Filled(5000, 'D'));
+    EXPECT_FALSE(Exists(old));
+    EXPECT_EQ(Entries(m_work), QStringList{u"backup.2"_s});
+    EXPECT_TRUE(W().WalkFolderErr) << "the file was not overwritten, so it is not reported as shredded";
 }

@@ -128,6 +128,54 @@ TEST_F(FolderWalk, LinksFifosAndUnreadableFilesAreRemovedWithoutWritingThroughTh
     EXPECT_TRUE(W().WalkFolderErr);
 }
 
+TEST_F(FolderWalk, AFolderSwappedForALinkAfterItWasListedLeadsNowhereElse)
+{
+    const QString victim = MakeFile(u"outside/victim.txt"_s, "must survive");
+    const QString other = MakeFile(u"outside/other.txt"_s, "must survive too");
+    MakeFile(u"shared/sub/victim.txt"_s, Filled(3000, 'L'));
+    MakeFile(u"shared/sub/other.txt"_s, Filled(3000, 'L'));
+    const QString shared = PathIn(u"shared"_s);
+    // Hand-over 1 comes before "sub" is taken, hand-over 2 right after it was listed: someone
+    // who can write into the tree moves it away and puts a link to "outside" in its place.
+    AtHandOver([&](int handOver) {
+        if (handOver != 2)
+            return;
+        ASSERT_EQ(::rename(QFile::encodeName(shared + u"/sub"_s).constData(),
+                      QFile::encodeName(PathIn(u"moved"_s)).constData()),
+            0);
+        ASSERT_EQ(::symlink(QFile::encodeName(PathIn(u"outside"_s)).constData(),
+                      QFile::encodeName(shared + u"/sub"_s).constData()),
+            0);
+    });
+
+    W().WalkFolder(Item(shared));
+
+    ASSERT_GE(HandOvers(), 2);
+    EXPECT_EQ(ReadFile(victim), QByteArray("must survive"));
+    EXPECT_EQ(ReadFile(other), QByteArray("must survive too"));
+    EXPECT_EQ(Entries(PathIn(u"outside"_s)), (QStringList{u"other.txt"_s, u"victim.txt"_s}));
+    // The folder listed is the one walked, wherever it went.
+    EXPECT_EQ(Entries(PathIn(u"moved"_s)), QStringList());
+}
+
+TEST_F(FolderWalk, AWalkKeepsOneFolderOpenPerLevel)
+{
+    const QString top = MakeFolder(u"wide"_s);
+    for (int i = 0; i < 30; ++i)
+        MakeFile(u"wide/%1/a/b/file.txt"_s.arg(i, 2, 10, QChar(u'0')), "x");
+    const auto openDescriptors = [] { return QDir(u"/proc/self/fd"_s).entryList(QDir::System | QDir::NoDotAndDotDot).size(); };
+    const qsizetype before = openDescriptors();
+    qsizetype most = before;
+    AtHandOver([&](int) { most = std::max(most, openDescriptors()); });
+
+    W().WalkFolder(Item(top));
+
+    EXPECT_FALSE(Exists(top));
+    // Four levels of folders; finished folders are closed.
+    EXPECT_LE(most - before, 4);
+    EXPECT_EQ(openDescriptors(), before);
+}
+
 TEST_F(FolderWalk, DeleteFolderRemovesATreeWithoutFollowingLinks)
 {
     const QString outsideFile = MakeFile(u"outside.txt"_s, "kept");

@@ -81,6 +81,27 @@ TEST_F(FrameworkTest, FileItemsAreTakenAsThemselves)
     EXPECT_THROW(missing.SetPermissions(0600), IOException);
 }
 
+TEST(FolderItemPaths, DotComponentsGiveNoItemAndRepeatedSlashesCountOnce)
+{
+    const QList<QPair<QByteArray, QByteArray>> cases = {
+        {"/", "/"},
+        {"//", "/"},
+        {"/tmp//a///b/", "/tmp/a/b"},
+        {"/tmp/.hidden/..x/...", "/tmp/.hidden/..x/..."},
+        {"/.", ""},
+        {"/..", ""},
+        {"/tmp/..", ""},
+        {"/tmp/./a", ""},
+        {"/tmp/a/../b", ""},
+        {"/tmp/a/./", ""},
+        {"tmp/a", ""},
+    };
+    for (const auto &[path, expected] : cases) {
+        const std::optional<FolderItem> item = FolderItem::FromNativePath(path);
+        EXPECT_EQ(item ? item->NativePath() : QByteArray(), expected) << path.constData();
+    }
+}
+
 TEST_F(FrameworkTest, RenamingNeverReplacesAnotherItem)
 {
     MakeFile(u"a"_s, "a");

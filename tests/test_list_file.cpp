@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +105,36 @@ TEST_F(ListFileTest, ListFileThatIsALinkNeverReachesItsTarget)
     EXPECT_EQ(ReadFile(precious), QByteArray("keep me"));
     EXPECT_FALSE(QFileInfo(ListFilePath()).isSymLink());
     EXPECT_EQ(ReadFile(ListFilePath()), (item + u'\n').toUtf8());
+}
+
+TEST_F(ListFileTest, AListFileLinkThatCannotBeDeletedIsNotWrittenThrough)
+{
+    SetSave(true);
+    const QString precious = MakeFile(u"precious.txt"_s, "keep me");
+    Globals::SaveFileName();
+    ASSERT_TRUE(QFile::link(precious, ListFilePath()));
+    Add(MakeFile(u"item"_s));
+    // As in a settings folder that became read-only.
+    FolderItem::SetDeleteFailureHook([](const FolderItem &) { return EACCES; });
+    Globals::SaveList();
+    FolderItem::SetDeleteFailureHook(nullptr);
+    EXPECT_EQ(ReadFile(precious), QByteArray("keep me"));
+    EXPECT_TRUE(QFileInfo(ListFilePath()).isSymLink());
+}
+
+TEST_F(ListFileTest, PathsWithDotComponentsNameNoItem)
+{
+    // "/." is the root folder, "/tmp/.." too: neither may become a row that a shred would walk.
+    Drop({"file:///.", "file:///..", "file:///tmp/%2E%2E", "file:///tmp/./"});
+    EXPECT_EQ(list->ListCount(), 0);
+
+    SetSave(true);
+    const QString file = MakeFile(u"ok.txt"_s);
+    Globals::SaveFileName();
+    WriteFile(ListFilePath(), "/.\n/tmp/..\n" + QFile::encodeName(PathIn(u"./ok.txt"_s)) + "\n");
+    window->LoadList(0);
+    EXPECT_EQ(list->ListCount(), 0);
+    EXPECT_EQ(CountLine(), u"0 items for shredding"_s);
 }
 
 TEST_F(ListFileTest, TwoHundredRowsAskFirst)
