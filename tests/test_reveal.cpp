@@ -3,6 +3,8 @@
 #include "core/NotifyBoxWindow.h"
 #include "core/NotifyWindow.h"
 #include "core/SupShell.h"
+#include "framework/FileManager.h"
+#include "framework/FolderItem.h"
 #include "framework/Label.h"
 #include "framework/PushButton.h"
 #include "framework/ResourcesFolder.h"
@@ -17,6 +19,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -129,6 +134,22 @@ TEST_F(RevealTest, OneFileAndThreeFilesAreShownInRowOrder)
     ASSERT_TRUE(QFile::link(rows.at(1), link));
     SupShell::ShowFileInFinder(link, true);
     EXPECT_EQ(fake.calls, QList<QStringList>{{Uri(rows.at(1))}});
+}
+
+TEST_F(RevealTest, ANameThatIsNotUtf8IsRevealedAsItself)
+{
+    const QByteArray odd = QFile::encodeName(m_work) + "/caf\xe9 1.txt";
+    ASSERT_EQ(::close(::open(odd.constData(), O_CREAT | O_WRONLY, 0644)), 0);
+    const std::optional<FolderItem> item = GetTrueFolderItem(odd);
+    ASSERT_TRUE(item && item->Exists());
+    FileManager finder;
+    EXPECT_TRUE(finder.Select(*item));
+    ASSERT_EQ(fake.calls.size(), 1);
+    ASSERT_EQ(fake.calls.at(0).size(), 1);
+    // The address names the file's own bytes, not a decoded text with a replacement character.
+    const QString uri = fake.calls.at(0).at(0);
+    EXPECT_TRUE(uri.endsWith(u"/caf%E9%201.txt"_s)) << qPrintable(uri);
+    EXPECT_EQ(QByteArray::fromPercentEncoding(uri.toLatin1()), "file://" + odd);
 }
 
 TEST_F(RevealTest, FailuresAreShownOnlyWhenAsked)

@@ -1,10 +1,13 @@
 #include "core/Settings.h"
 #include "core/SupPrefs.h"
+#include "framework/TextStreams.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace SupPrefs;
@@ -97,6 +100,43 @@ TEST_F(SettingsStoreTest, BinaryAndHugeLinesSurviveAStoreUnchanged)
     EXPECT_EQ(GetPref(u"Y"_s), u"2"_s);
     PutPref(u"X"_s, u"5"_s);
     EXPECT_EQ(Prefs(), "X=5\n" + binary + "\n" + huge + "\nY=2\n");
+}
+
+TEST_F(SettingsStoreTest, AFailedRewriteLeavesTheOldFileAsItWas)
+{
+    const QByteArray before = "ConfirmShred=True\nPasses=4\nSave=True\n";
+    WritePrefs(before);
+    int writes = 0;
+    TextOutputStream::SetWriteFailureHook([&] { return ++writes > 2; });
+    PutPref(Settings::Passes, u"5"_s);
+    TextOutputStream::SetWriteFailureHook(nullptr);
+    EXPECT_GT(writes, 2);
+    EXPECT_EQ(Prefs(), before);
+    EXPECT_EQ(GetPref(Settings::ConfirmShred), u"True"_s);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{QFileInfo(PrefsPath()).fileName()})
+        << "no temporary file is left behind";
+}
+
+TEST_F(SettingsStoreTest, ARewriteKeepsThePermissionsAndALinkedSettingsFileStaysALink)
+{
+    WritePrefs("Passes=4\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(PrefsPath()).constData(), 0640), 0);
+    PutPref(Settings::Passes, u"5"_s);
+    EXPECT_EQ(Prefs(), "Passes=5\n");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(PrefsPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // As a dotfile manager keeps it.
+    const QString target = MakeFile(u"dotfiles/shredder.prefs"_s, "Passes=6\n");
+    ASSERT_TRUE(QFile::remove(PrefsPath()));
+    ASSERT_TRUE(QFile::link(target, PrefsPath()));
+    PutPref(Settings::Passes, u"7"_s);
+    EXPECT_TRUE(QFileInfo(PrefsPath()).isSymLink());
+    EXPECT_EQ(ReadFile(target), "Passes=7\n");
+    EXPECT_EQ(QDir(PathIn(u"dotfiles"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{u"shredder.prefs"_s});
 }
 
 TEST_F(SettingsStoreTest, ASettingsPathThatIsAFolderFailsSilently)
