@@ -47,6 +47,7 @@ public:
     bool IsSymbolicLink() const;
     qint64 Length() const;
 
+    // Items reached by their paths, also for an item taken from a listing.
     std::optional<FolderItem> Parent() const;
     FolderItem Child(const QString &name) const;
     FolderItem NativeChild(const QByteArray &name) const;
