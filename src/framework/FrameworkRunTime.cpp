@@ -78,10 +78,20 @@ void DeliverHandOver(const QList<QByteArray> &paths)
     Application *app = Application::Instance();
     if (!app)
         return;
-    if (paths.isEmpty())
+    if (paths.isEmpty()) {
         app->Event_HandleAppleEvent(AppleEvent{u"aevt"_s, u"rapp"_s}, u"aevt"_s, u"rapp"_s);
-    else
-        FrameworkRunTime::OpenDocuments(paths);
+        return;
+    }
+    FrameworkRunTime::OpenDocuments(paths);
+    // Opening items with a program that runs brings it to the front, as the desktop does for
+    // a program it starts; a window the user hid stays hidden.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Window *>(widget) && widget->isVisible()) {
+            widget->raise();
+            widget->activateWindow();
+            break;
+        }
+    }
 }
 
 } // namespace
