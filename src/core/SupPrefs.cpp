@@ -1,5 +1,6 @@
 #include "core/SupPrefs.h"
 
+#include "core/Settings.h"
 #include "core/TextCompare.h"
 #include "framework/ExecutableFile.h"
 #include "framework/UserFolders.h"
@@ -122,6 +123,11 @@ QString GetPref(const QString &key)
             return QString::fromUtf8(entry.value);
     }
     return QString();
+}
+
+bool PrefIsOn(const QString &key)
+{
+    return Settings::IsOn(GetPref(key));
 }
 
 QString PrefFileName()

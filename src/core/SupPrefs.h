@@ -19,6 +19,8 @@ QString PrefFileName(const QString &executableName);
 void PutPref(const QString &key, const QString &value);
 // The value of the first line with the key; "" when there is none or anything fails.
 QString GetPref(const QString &key);
+// Whether a Boolean setting is on: its stored text equals the text of true.
+bool PrefIsOn(const QString &key);
 // The settings file's path when it exists, else "".
 QString PrefFileName();
 

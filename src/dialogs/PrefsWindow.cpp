@@ -22,11 +22,6 @@ void PutBool(const QString &key, const CheckBox *box)
     SupPrefs::PutPref(key, Settings::BoolText(box->Value()));
 }
 
-bool GetBool(const QString &key)
-{
-    return Settings::IsOn(SupPrefs::GetPref(key));
-}
-
 } // namespace
 
 class PrefsWindow &PrefsWindow()
@@ -107,10 +102,10 @@ void PrefsWindow::CreateControls0()
 
 void PrefsWindow::Event_Open()
 {
-    m_cbConfirmDelete->SetValue(GetBool(Settings::ConfirmShred));
-    m_cbSave->SetValue(GetBool(Settings::Save));
-    m_cbIgnoreFolders->SetValue(GetBool(Settings::IgnoreFolders));
-    m_cbShowFileNames->SetValue(GetBool(Settings::ShowFileNames));
+    m_cbConfirmDelete->SetValue(SupPrefs::PrefIsOn(Settings::ConfirmShred));
+    m_cbSave->SetValue(SupPrefs::PrefIsOn(Settings::Save));
+    m_cbIgnoreFolders->SetValue(SupPrefs::PrefIsOn(Settings::IgnoreFolders));
+    m_cbShowFileNames->SetValue(SupPrefs::PrefIsOn(Settings::ShowFileNames));
     m_stPassesCaption->SetText(u"Passes when erasing data (1-"_s + QString::number(MaxPasses) + u")"_s);
     const QString endOfLine = u"\n"_s;
     m_stPassInfo->SetText(u"A minimum of three passes is recommended for data erasing."_s + endOfLine + endOfLine
@@ -118,9 +113,9 @@ void PrefsWindow::Event_Open()
                           + u"2nd pass - data is overwritten with a byte value of 255 (FF hex)"_s + endOfLine
                           + u"3rd pass - data is overwritten with a random byte value between 1 and 254"_s);
     m_edPasses->SetText(QString::number(PassesFromSetting(SupPrefs::GetPref(Settings::Passes))));
-    m_cbRandom->SetValue(GetBool(Settings::Random));
-    m_cbRename->SetValue(GetBool(Settings::Rename));
-    m_cbRedate->SetValue(GetBool(Settings::Date));
+    m_cbRandom->SetValue(SupPrefs::PrefIsOn(Settings::Random));
+    m_cbRename->SetValue(SupPrefs::PrefIsOn(Settings::Rename));
+    m_cbRedate->SetValue(SupPrefs::PrefIsOn(Settings::Date));
 }
 
 void PrefsWindow::btnOK_Action()

@@ -242,16 +242,6 @@ void FolderItem::SetTimes(int which, const QDateTime &date)
     m_lastError = ::utimensat(FolderFd(), NameInFolder().constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
-void FolderItem::SetCreationDate(const QDateTime &date)
-{
-    SetTimes(0, date);
-}
-
-void FolderItem::SetModificationDate(const QDateTime &date)
-{
-    SetTimes(1, date);
-}
-
 void FolderItem::SetCreationDate(const Date &date)
 {
     SetTimes(0, date.ToDateTime());

@@ -66,8 +66,6 @@ public:
     int Permissions() const;
     void SetName(const QString &name);
     // Linux keeps no settable creation time: the access time stands in for it.
-    void SetCreationDate(const QDateTime &date);
-    void SetModificationDate(const QDateTime &date);
     void SetCreationDate(const Date &date);
     void SetModificationDate(const Date &date);
     void Delete();

@@ -56,7 +56,7 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
     }
 
     Random random;
-    const bool randomBytes = Settings::IsOn(SupPrefs::GetPref(Settings::Random));
+    const bool randomBytes = SupPrefs::PrefIsOn(Settings::Random);
     const qint64 size = item.Length();
 
     stFile()->SetText(ShowFileNames ? item.DisplayName() : u"Shredding..."_s);

@@ -52,7 +52,7 @@ void SaveList()
     std::optional<FolderItem> file = ListFile();
     if (file && file->Exists())
         file->Delete();
-    if (!Settings::IsOn(SupPrefs::GetPref(Settings::Save)))
+    if (!SupPrefs::PrefIsOn(Settings::Save))
         return;
     class MainWindow &window = MainWindow();
     Listbox *list = window.Listbox1();
@@ -81,7 +81,7 @@ void MainWindow::LoadList(int selectRow)
     Listbox *list = Listbox1();
     list->DeleteAllRows();
     const std::optional<FolderItem> file = ListFile();
-    if (Settings::IsOn(SupPrefs::GetPref(Settings::Save)) && file && file->Exists()) {
+    if (SupPrefs::PrefIsOn(Settings::Save) && file && file->Exists()) {
         if (std::unique_ptr<TextInputStream> stream = file->OpenAsTextFile()) {
             do {
                 // The line is taken as written: trimming it could name another item than

@@ -13,22 +13,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-bool IsOn(const QString &key)
-{
-    return Settings::IsOn(SupPrefs::GetPref(key));
-}
-
-} // namespace
-
 void MainWindow::ShredItems(bool selectedOnly)
 {
     Listbox &list = *Listbox1();
     if (list.ListCount() <= 0)
         return;
 
-    if (IsOn(Settings::ConfirmShred)) {
+    if (SupPrefs::PrefIsOn(Settings::ConfirmShred)) {
         QString items;
         if (selectedOnly) {
             if (list.SelCount() >= 2)
@@ -44,10 +35,10 @@ void MainWindow::ShredItems(bool selectedOnly)
             return;
     }
 
-    prefsRename = IsOn(Settings::Rename);
-    prefsDate = IsOn(Settings::Date);
-    IgnoreFolders = IsOn(Settings::IgnoreFolders);
-    ShowFileNames = IsOn(Settings::ShowFileNames);
+    prefsRename = SupPrefs::PrefIsOn(Settings::Rename);
+    prefsDate = SupPrefs::PrefIsOn(Settings::Date);
+    IgnoreFolders = SupPrefs::PrefIsOn(Settings::IgnoreFolders);
+    ShowFileNames = SupPrefs::PrefIsOn(Settings::ShowFileNames);
 
     Globals::Aborted = false;
     Globals::Shredding = true;
