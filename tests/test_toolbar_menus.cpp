@@ -142,6 +142,36 @@ TEST_F(CommandsTest, MenuBarHoldsTheTableInOrder)
     EXPECT_NE(m_window->HelpPreferences(), nullptr);
 }
 
+// A separator shows its line and nothing else: no pixel of its row has the menu's text
+// colour. Its Text still reads "-".
+TEST_F(CommandsTest, SeparatorsShowOnlyTheirLine)
+{
+    for (MenuItem *menu : {m_window->FileMenu(), m_window->EditMenu()}) {
+        QMenu *shown = menu->Menu();
+        shown->popup(m_window->mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        const QImage face = shown->grab().toImage();
+        const QRgb text = shown->palette().color(QPalette::Text).rgb();
+        shown->hide();
+        int separators = 0;
+        for (int i = 0; i < menu->Count(); ++i) {
+            MenuItem *item = menu->Item(i);
+            if (!item->IsSeparator())
+                continue;
+            ++separators;
+            EXPECT_EQ(item->Text(), u"-"_s);
+            const QRect row = shown->actionGeometry(item->Action());
+            int textPixels = 0;
+            for (int y = row.top(); y <= row.bottom(); ++y) {
+                for (int x = row.left(); x <= row.right(); ++x)
+                    textPixels += face.pixel(x, y) == text ? 1 : 0;
+            }
+            EXPECT_EQ(textPixels, 0) << qPrintable(item->Name());
+        }
+        EXPECT_EQ(separators, 2) << qPrintable(menu->Name());
+    }
+}
+
 TEST_F(CommandsTest, ToolbarShowsTenItemsAndAddTakesFolders)
 {
     Toolbar1 *toolbar = m_window->Toolbar11();
