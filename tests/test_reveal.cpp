@@ -173,15 +173,15 @@ TEST_F(RevealTest, FailuresAreShownOnlyWhenAsked)
         {"missing folder is still sent", FakeFileManager::Mode::Answer, true,
             [&](bool show) { SupShell::ShowFolderInFinder(PathIn(u"gone"_s), show); }, 1, QString()},
         {"file manager refuses a file", FakeFileManager::Mode::Refuse, true,
-            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in Finder."_s},
+            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in file manager."_s},
         {"file manager refuses a folder", FakeFileManager::Mode::Refuse, true,
             [&](bool show) { SupShell::ShowFolderInFinder(folder, show); }, 1,
-            u"Unable to display the folder in Finder."_s},
+            u"Unable to display the folder in file manager."_s},
         {"file shown, then the file manager is gone", FakeFileManager::Mode::AnswerAndLeave, true,
-            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in Finder."_s},
+            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in file manager."_s},
         // Offscreen, the desktop's default handler cannot open the folder either.
         {"no file manager", FakeFileManager::Mode::Answer, false,
-            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 0, u"Unable to display file in Finder."_s},
+            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 0, u"Unable to display file in file manager."_s},
     };
     for (const Case &c : cases) {
         for (const bool showErrors : {true, false}) {

@@ -136,6 +136,7 @@ TEST_F(CommandsTest, MenuBarHoldsTheTableInOrder)
     for (const Shortcut &s : shortcuts)
         EXPECT_EQ(s.item->Action()->shortcut().toString(QKeySequence::NativeText), s.shown) << qPrintable(s.item->Name());
     EXPECT_EQ(m_window->FileQuit()->Action()->text(), u"&Quit"_s);
+    EXPECT_EQ(m_window->FileGoTo()->Action()->text(), u"Go to location in file manager"_s);
     EXPECT_TRUE(m_window->UntitledSeparator()->Action()->isSeparator());
     EXPECT_NE(m_window->FileQuit(), nullptr);
     EXPECT_NE(m_window->HelpAbout(), nullptr);
@@ -179,7 +180,7 @@ TEST_F(CommandsTest, ToolbarShowsTenItemsAndAddTakesFolders)
                                                  u"Folder"_s, u"Launch"_s, u"|"_s, u"Preferences"_s}));
     EXPECT_EQ(toolbar->Count(), 10);
     EXPECT_EQ(toolbar->btnAdd->HelpTag(), u"Add files/folders to the list"_s);
-    EXPECT_EQ(toolbar->btnGoTo->HelpTag(), u"Open location in Finder"_s);
+    EXPECT_EQ(toolbar->btnGoTo->HelpTag(), u"Open location in file manager"_s);
     EXPECT_EQ(toolbar->btnShred->HelpTag(), u"Show shred options..."_s);
     // The removed button lives on with its property.
     ASSERT_NE(toolbar->btnAddFolder, nullptr);

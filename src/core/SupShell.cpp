@@ -37,7 +37,7 @@ void ShowFileInFinder(const QString &path, bool showErrors)
             Globals::ErrorBox(u"The file does not exist."_s);
         return;
     }
-    Reveal(*item, showErrors, u"Unable to display file in Finder."_s);
+    Reveal(*item, showErrors, u"Unable to display file in file manager."_s);
 }
 
 void ShowFolderInFinder(const QString &path, bool showErrors)
@@ -45,7 +45,7 @@ void ShowFolderInFinder(const QString &path, bool showErrors)
     const std::optional<FolderItem> item = GetFolderItem(path);
     if (!item)
         return;
-    Reveal(*item, showErrors, u"Unable to display the folder in Finder."_s);
+    Reveal(*item, showErrors, u"Unable to display the folder in file manager."_s);
 }
 
 void OpenWithPreview(const FolderItem &document)
