@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -207,6 +208,57 @@ TEST_F(CommandsTest, ToolbarShowsTenItemsAndAddTakesFolders)
     EXPECT_EQ(dropDown->Item(0)->Text(), u"Shred all"_s);
     EXPECT_EQ(dropDown->Item(1)->Text(), u"Shred selected"_s);
 }
+
+// The desktop's font, 9 to 16 points as a GTK desktop hands it to the program: at the window's
+// minimum width every tool item still shows, none drops into the "»" overflow menu, and the
+// icons keep their size.
+class ToolbarFontTest : public ProgramTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        m_font = QApplication::font();
+        QApplication::setFont(QFont(u"DejaVu Sans"_s, GetParam()));
+    }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        QApplication::setFont(m_font);
+    }
+
+    QFont m_font;
+};
+
+TEST_P(ToolbarFontTest, EveryToolShowsAtTheMinimumWidth)
+{
+    ASSERT_EQ(QFontInfo(QApplication::font()).family(), u"DejaVu Sans"_s) << "fonts-dejavu-core is installed";
+    StartProgram();
+    class MainWindow &window = Window();
+    window.SetWidth(window.MinWidth());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Toolbar1 *toolbar = window.Toolbar11();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toolbar->width() == window.MinWidth(); }));
+    QApplication::processEvents();
+
+    const auto *overflow = toolbar->findChild<QWidget *>(u"qt_toolbar_ext_button"_s);
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_FALSE(overflow->isVisible()) << "the overflow button shows";
+    EXPECT_EQ(toolbar->iconSize(), QSize(24, 24));
+    int shown = 0;
+    for (QAction *action : toolbar->actions()) {
+        QWidget *item = toolbar->widgetForAction(action);
+        ASSERT_NE(item, nullptr);
+        const bool inside = item->isVisible() && toolbar->rect().contains(item->geometry());
+        EXPECT_TRUE(inside) << qPrintable(action->isSeparator() ? u"a separator"_s : action->iconText());
+        shown += inside ? 1 : 0;
+        if (auto *button = qobject_cast<QToolButton *>(item)) {
+            EXPECT_EQ(button->iconSize(), QSize(24, 24));
+        }
+    }
+    EXPECT_EQ(shown, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(PointSizes, ToolbarFontTest, ::testing::Values(9, 10, 11, 16));
 
 // The states of every command the rules set, as the user finds them after the list, its
 // selection or the run changed and a menu was opened.

@@ -25,11 +25,8 @@ Window::Window(int frameType)
     if (frameType != 0)
         setWindowFlags(Qt::Dialog);
     setCentralWidget(m_content);
-    // Controls stand at fixed pixel positions: a pixel-sized font keeps their text inside
-    // them whatever size the desktop's font has.
-    QFont font = m_content->font();
-    font.setPixelSize(12);
-    m_content->setFont(font);
+    // Controls stand at fixed pixel positions.
+    ControlLayout::UsePixelFont(m_content);
     m_content->installEventFilter(this);
 }
 
