@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/SupPrefs.h"
+#include "dialogs/PrefsWindow.h"
 #include "framework/Application.h"
 #include "framework/AppleMenuItem.h"
 #include "framework/Listbox.h"
@@ -10,6 +11,7 @@
 #include "framework/MenuItem.h"
 #include "framework/PrefsMenuItem.h"
 #include "framework/QuitMenuItem.h"
+#include "framework/TextField.h"
 #include "framework/ToolItem.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Toolbar1.h"
@@ -378,6 +380,60 @@ TEST_F(CommandsTest, ShortcutsReachTheirCommandsWithFreshStates)
         QTest::keyClick(focus, static_cast<Qt::Key>(k.key), Qt::ControlModifier);
         EXPECT_TRUE(reached.isEmpty()) << qPrintable(k.item);
     }
+}
+
+// The Edit commands act on the control with the keyboard focus where it can carry them out:
+// the list selects all its rows, a text field edits its text. Ctrl+A in the list selects
+// every row.
+TEST_F(CommandsTest, EditCommandsActOnTheFocusedControl)
+{
+    AddRows(3);
+    Listbox *list = m_window->Listbox1();
+    list->setFocus();
+    list->SetSelected(1, true);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->SelCount(), 3);
+    EXPECT_TRUE(m_window->Toolbar11()->btnRemove->Enabled());
+
+    const auto editStates = [this] {
+        return QList<bool>{m_window->EditUndo()->Enabled(), m_window->EditCut()->Enabled(),
+            m_window->EditCopy()->Enabled(), m_window->EditPaste()->Enabled(), m_window->EditClear()->Enabled(),
+            m_window->EditSelectAll()->Enabled()};
+    };
+    list->clearSelection();
+    QMenu *edit = m_window->EditMenu()->Menu();
+    edit->popup(m_window->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    EXPECT_EQ(editStates(), (QList<bool>{false, false, false, false, false, true})) << "the list only selects";
+    m_window->EditSelectAll()->Action()->trigger();
+    edit->hide();
+    EXPECT_EQ(list->SelCount(), 3);
+
+    // In the Preferences window the pass-count field takes the editing keys and the commands.
+    QList<bool> fieldStates;
+    QStringList seen;
+    AnswerNextModal([&](QWidget *modal) {
+        TextField *field = PrefsWindow().edPasses();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+        field->setFocus();
+        field->SetText(u"12"_s);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, u"7"_s);
+        seen << field->Text();
+        m_window->RaiseEnableMenuItems();
+        fieldStates = editStates();
+        m_window->EditSelectAll()->Action()->trigger();
+        seen << field->selectedText();
+        m_window->EditCut()->Action()->trigger();
+        seen << field->Text();
+        m_window->EditPaste()->Action()->trigger();
+        m_window->EditPaste()->Action()->trigger();
+        seen << field->Text();
+        PrefsWindow().Close();
+    });
+    PrefsWindow().ShowModal();
+    EXPECT_EQ(seen, (QStringList{u"7"_s, u"7"_s, QString(), u"77"_s}));
+    EXPECT_EQ(fieldStates, (QList<bool>{true, true, true, true, true, true}));
 }
 
 TEST_F(CommandsTest, ShredButtonFaceRunsNothingItsMenuDoes)

@@ -241,6 +241,19 @@ int Listbox::SelCount() const
     return static_cast<int>(selectedItems().size());
 }
 
+bool Listbox::HandlesMenuAction(const QString &itemName) const
+{
+    return itemName == u"EditSelectAll"_s;
+}
+
+bool Listbox::RaiseMenuAction(const QString &itemName)
+{
+    if (!HandlesMenuAction(itemName))
+        return false;
+    selectAll();
+    return true;
+}
+
 int Listbox::ListIndex() const
 {
     for (int row = 0; row < topLevelItemCount(); ++row) {

@@ -71,6 +71,9 @@ public:
     void RaiseOpen() override { emit Open(); }
     void RaiseClose() override { emit Close(); }
     void RaiseEnableMenuItems() override { emit EnableMenuItems(); }
+    // The menu item named EditSelectAll selects every row while the list has the focus.
+    bool RaiseMenuAction(const QString &itemName) override;
+    bool HandlesMenuAction(const QString &itemName) const override;
 
 signals:
     void Open();

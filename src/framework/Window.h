@@ -72,8 +72,10 @@ public:
     void AddMenuHandler(const QString &itemName, std::function<bool()> handler);
     // Runs the handler bound to the item's Name; false when there is none.
     bool HandleMenuItem(const QString &itemName);
-    // Raised before a menu opens and before a shortcut is acted on: the window's own
-    // Event_EnableMenuItems, then that of the control with the keyboard focus.
+    // Raised before a menu opens and before a shortcut is acted on. First every item of the
+    // bar with AutoEnable is enabled exactly when a handler of this window, or the control
+    // with the keyboard focus, carries out its command; then the window's own
+    // Event_EnableMenuItems and that of the focused control set the states they decide.
     void RaiseEnableMenuItems();
     // Raised for a key press inside the window; true when it was handled.
     bool RaiseKeyDown(const QString &key);
@@ -123,7 +125,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ControlEvents *FocusedControl() const;
+    // The control with the keyboard focus, in whichever window: a modal window's field
+    // carries out the editing commands of the menu bar too.
+    static ControlEvents *FocusedControl();
     int ChromeHeight() const;
     void RaiseControlsClose();
     void ApplySizeLimits(const QRect &content);
