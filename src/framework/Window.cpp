@@ -291,6 +291,9 @@ void Window::Show()
     OpenOnce();
     if (m_closed)
         return;
+    // Minimised by the window manager, the window comes back in the state it had before.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
