@@ -317,7 +317,7 @@ void Window::ShowModal()
     setWindowModality(Qt::ApplicationModal);
     const KeyboardReturn keyboardReturn;
     QRect area;
-    QWidget *over = m_frameType == 1 ? keyboardReturn.Before() : nullptr;
+    QWidget *over = m_placement == 1 ? keyboardReturn.Before() : nullptr;
     if (over && over != this) {
         area = over->geometry();
     } else {

@@ -48,6 +48,11 @@ public:
     // document window); set before the window is shown.
     void SetCloseButton(bool shown);
 
+    // Where ShowModal puts the window: 1 centred over the window that was active before it,
+    // 2 (the default) centred on the main screen.
+    int Placement() const { return m_placement; }
+    void SetPlacement(int placement) { m_placement = placement; }
+
     QString Title() const { return windowTitle(); }
     void SetTitle(const QString &title) { setWindowTitle(title); }
 
@@ -135,6 +140,7 @@ private:
     QRect ContentGeometry() const;
 
     int m_frameType;
+    int m_placement = 2;
     QWidget *m_content;
     MenuBar *m_menuBar = nullptr;
     QSize m_minContent{0, 0};
