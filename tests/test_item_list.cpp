@@ -111,6 +111,46 @@ TEST_F(ItemListTest, DuplicatesAreNotAdded)
     EXPECT_EQ(Rows(), QStringList{file});
 }
 
+// Rows are told apart by the paths the file system knows: names that are not valid UTF-8 by
+// their bytes (they all decode to U+FFFD), names of blanks alone as they are, and the root,
+// shown as "File System", once however its path is written.
+TEST_F(ItemListTest, DistinctItemsGetTheirOwnRowsAndEachItemOneRow)
+{
+    const QByteArray work = QFile::encodeName(m_work);
+    const auto makeNative = [&work](const QByteArray &relative) {
+        const QByteArray path = work + '/' + relative;
+        EXPECT_EQ(::close(::open(path.constData(), O_CREAT | O_WRONLY, 0644)), 0) << path.constData();
+        return *FolderItem::FromNativePath(path);
+    };
+    ASSERT_EQ(::mkdir((work + "/caf\xe9").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((work + "/caf\xe8").constData(), 0755), 0);
+    MakeFolder(u"sub"_s);
+    const QList<FolderItem> distinct{
+        makeNative("x\xe9.txt"),
+        makeNative("x\xe8.txt"),
+        makeNative("x\xef\xbf\xbd.txt"), // a valid name holding U+FFFD itself
+        makeNative("caf\xe9/a.txt"),
+        makeNative("caf\xe8/a.txt"),
+        makeNative(" "),
+        makeNative("sub/ "),
+        Item(u"/"_s),
+    };
+    for (const FolderItem &item : distinct)
+        window->AddItem(item);
+    ASSERT_EQ(list->ListCount(), distinct.size());
+    for (int row = 0; row < 7; ++row)
+        EXPECT_EQ(window->RowNativePath(row), distinct.at(row).NativePath()) << row;
+    EXPECT_EQ(list->Cell(5, 1), m_work);
+    EXPECT_EQ(list->Cell(6, 1), PathIn(u"sub"_s)) << "a name of blanks alone keeps its folder";
+    EXPECT_EQ(window->RowItemPath(7), u"/File System"_s);
+
+    for (const FolderItem &item : distinct)
+        window->AddItem(item);
+    window->AddItem(*FolderItem::FromNativePath("//"));
+    EXPECT_EQ(list->ListCount(), distinct.size()) << "each item is listed once";
+    EXPECT_EQ(CountLine(), u"8 items for shredding"_s);
+}
+
 TEST_F(ItemListTest, NothingIsAddedWhileShredding)
 {
     const QString file = MakeFile(u"f.txt"_s);
@@ -264,6 +304,11 @@ TEST_F(ItemListTest, FitStringIn)
     EXPECT_EQ(window->FitStringIn(letters, 26), letters);
     EXPECT_EQ(window->FitStringIn(letters, 30), letters);
     EXPECT_EQ(window->FitStringIn(letters, 4), u"...xyz"_s);
+    // Characters, not UTF-16 units: an emoji counts once and is never cut in two.
+    const QString faces = u"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605\U0001F606\U0001F607"_s;
+    EXPECT_EQ(window->FitStringIn(faces, 8), faces);
+    EXPECT_EQ(window->FitStringIn(faces, 7), u"...\U0001F604\U0001F605\U0001F606\U0001F607"_s);
+    EXPECT_EQ(window->FitStringIn(u"report \U0001F600\U0001F601\U0001F602.txt"_s, 10), u"re...\U0001F601\U0001F602.txt"_s);
 }
 
 TEST_F(ItemListTest, OpenDialogAddsFilesAndFoldersTogether)
