@@ -313,13 +313,20 @@ TEST_F(ItemListTest, FitStringIn)
 
 TEST_F(ItemListTest, OpenDialogAddsFilesAndFoldersTogether)
 {
-    const QString docs = m_root.path() + u"/home/Documents"_s;
+    QString startedIn;
+    const auto cancelNoting = [&startedIn](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            startedIn = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    };
+    const QString home = m_root.path() + u"/home"_s;
+    const QString docs = home + u"/Documents"_s;
     const QString file = docs + u"/letter.txt"_s;
     WriteFile(file, "x");
     ASSERT_TRUE(QDir().mkpath(docs + u"/Album"_s));
     MakeFile(u"elsewhere/other.txt"_s);
 
-    QString startedIn;
     AnswerNextModal([&startedIn](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         ASSERT_TRUE(dialog);
@@ -355,15 +362,17 @@ TEST_F(ItemListTest, OpenDialogAddsFilesAndFoldersTogether)
     EXPECT_EQ(CountLine(), u"2 items for shredding"_s);
 
     window->InitialPickFolder = PathIn(u"elsewhere"_s);
-    AnswerNextModal([&startedIn](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            startedIn = dialog->directory().absolutePath();
-            dialog->reject();
-        }
-    });
+    AnswerNextModal(cancelNoting);
     window->AddItems();
     EXPECT_EQ(startedIn, PathIn(u"elsewhere"_s));
     EXPECT_EQ(list->ListCount(), 2) << "Cancel adds nothing";
+
+    // Without a Documents folder the first dialog starts in the home folder.
+    ASSERT_TRUE(QDir(docs).removeRecursively());
+    window->InitialPickFolder.clear();
+    AnswerNextModal(cancelNoting);
+    window->AddItems();
+    EXPECT_EQ(startedIn, home);
 }
 
 TEST_F(ItemListTest, ContextualClickPopsUpTheFileMenuThenTheListHandlesTheClick)
