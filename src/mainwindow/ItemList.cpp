@@ -30,19 +30,13 @@ namespace {
 constexpr int kLocation = 1;
 constexpr int kName = 0;
 
-// Whether the path's text stands for its bytes alone: bytes that are not valid UTF-8 decode
-// to U+FFFD, which many different paths share.
-bool TextNamesBytes(const QByteArray &path)
-{
-    return QFile::encodeName(QFile::decodeName(path)) == path;
-}
-
 } // namespace
 
 QString MainWindow::DuplicateKey(const QString &itemPath, const QByteArray &nativePath)
 {
-    // No path holds a NUL, so a key of bytes never equals a key of text.
-    if (!nativePath.isEmpty() && !TextNamesBytes(nativePath))
+    // Bytes that are not valid UTF-8 all decode to U+FFFD, so the text of such a path stands
+    // for many paths. No path holds a NUL: a key of bytes never equals a key of text.
+    if (!nativePath.isValidUtf8())
         return u'\0' + QString::fromLatin1(nativePath);
     return itemPath.toUpper();
 }
@@ -74,17 +68,18 @@ void MainWindow::AddItem(const FolderItem &item)
     Listbox *list = Listbox1();
     const QString path = item.AbsolutePath();
     const QString location = GetFolderName(path, true);
+    const QString displayName = item.DisplayName();
     // The row keeps the file system's bytes when its name is the item's own.
-    const QByteArray nativePath = item.DisplayName() == item.Name() ? item.NativePath() : QByteArray();
+    const QByteArray nativePath = displayName == item.Name() ? item.NativePath() : QByteArray();
     if (list->ListCount() > 0) {
         // The item is listed when a row has the ItemPath that its own row would rebuild: its
         // path without the folder's final separator, and for the root, which shows as
         // "File System", that name's path. The list keeps its rows indexed by DuplicateKey;
         // this asks the same as a walk over every row.
-        if (list->HasRowWithKey(DuplicateKey(MakeFullFolderAndName(location, item.DisplayName()), nativePath)))
+        if (list->HasRowWithKey(DuplicateKey(MakeFullFolderAndName(location, displayName), nativePath)))
             return;
     }
-    list->AddRow(item.DisplayName());
+    list->AddRow(displayName);
     const int row = list->LastIndex();
     list->SetCell(row, kLocation, location);
     if (!nativePath.isEmpty())
