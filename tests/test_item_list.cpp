@@ -111,6 +111,46 @@ TEST_F(ItemListTest, DuplicatesAreNotAdded)
     EXPECT_EQ(Rows(), QStringList{file});
 }
 
+// Rows are told apart by the paths the file system knows: names that are not valid UTF-8 by
+// their bytes (they all decode to U+FFFD), names of blanks alone as they are, and the root,
+// shown as "File System", once however its path is written.
+TEST_F(ItemListTest, DistinctItemsGetTheirOwnRowsAndEachItemOneRow)
+{
+    const QByteArray work = QFile::encodeName(m_work);
+    const auto makeNative = [&work](const QByteArray &relative) {
+        const QByteArray path = work + '/' + relative;
+        EXPECT_EQ(::close(::open(path.constData(), O_CREAT | O_WRONLY, 0644)), 0) << path.constData();
+        return *FolderItem::FromNativePath(path);
+    };
+    ASSERT_EQ(::mkdir((work + "/caf\xe9").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((work + "/caf\xe8").constData(), 0755), 0);
+    MakeFolder(u"sub"_s);
+    const QList<FolderItem> distinct{
+        makeNative("x\xe9.txt"),
+        makeNative("x\xe8.txt"),
+        makeNative("x\xef\xbf\xbd.txt"), // a valid name holding U+FFFD itself
+        makeNative("caf\xe9/a.txt"),
+        makeNative("caf\xe8/a.txt"),
+        makeNative(" "),
+        makeNative("sub/ "),
+        Item(u"/"_s),
+    };
+    for (const FolderItem &item : distinct)
+        window->AddItem(item);
+    ASSERT_EQ(list->ListCount(), distinct.size());
+    for (int row = 0; row < 7; ++row)
+        EXPECT_EQ(window->RowNativePath(row), distinct.at(row).NativePath()) << row;
+    EXPECT_EQ(list->Cell(5, 1), m_work);
+    EXPECT_EQ(list->Cell(6, 1), PathIn(u"sub"_s)) << "a name of blanks alone keeps its folder";
+    EXPECT_EQ(window->RowItemPath(7), u"/File System"_s);
+
+    for (const FolderItem &item : distinct)
+        window->AddItem(item);
+    window->AddItem(*FolderItem::FromNativePath("//"));
+    EXPECT_EQ(list->ListCount(), distinct.size()) << "each item is listed once";
+    EXPECT_EQ(CountLine(), u"8 items for shredding"_s);
+}
+
 TEST_F(ItemListTest, NothingIsAddedWhileShredding)
 {
     const QString file = MakeFile(u"f.txt"_s);
@@ -264,17 +304,29 @@ TEST_F(ItemListTest, FitStringIn)
     EXPECT_EQ(window->FitStringIn(letters, 26), letters);
     EXPECT_EQ(window->FitStringIn(letters, 30), letters);
     EXPECT_EQ(window->FitStringIn(letters, 4), u"...xyz"_s);
+    // Characters, not UTF-16 units: an emoji counts once and is never cut in two.
+    const QString faces = u"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605\U0001F606\U0001F607"_s;
+    EXPECT_EQ(window->FitStringIn(faces, 8), faces);
+    EXPECT_EQ(window->FitStringIn(faces, 7), u"...\U0001F604\U0001F605\U0001F606\U0001F607"_s);
+    EXPECT_EQ(window->FitStringIn(u"report \U0001F600\U0001F601\U0001F602.txt"_s, 10), u"re...\U0001F601\U0001F602.txt"_s);
 }
 
 TEST_F(ItemListTest, OpenDialogAddsFilesAndFoldersTogether)
 {
-    const QString docs = m_root.path() + u"/home/Documents"_s;
+    QString startedIn;
+    const auto cancelNoting = [&startedIn](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            startedIn = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    };
+    const QString home = m_root.path() + u"/home"_s;
+    const QString docs = home + u"/Documents"_s;
     const QString file = docs + u"/letter.txt"_s;
     WriteFile(file, "x");
     ASSERT_TRUE(QDir().mkpath(docs + u"/Album"_s));
     MakeFile(u"elsewhere/other.txt"_s);
 
-    QString startedIn;
     AnswerNextModal([&startedIn](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         ASSERT_TRUE(dialog);
@@ -310,15 +362,17 @@ TEST_F(ItemListTest, OpenDialogAddsFilesAndFoldersTogether)
     EXPECT_EQ(CountLine(), u"2 items for shredding"_s);
 
     window->InitialPickFolder = PathIn(u"elsewhere"_s);
-    AnswerNextModal([&startedIn](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            startedIn = dialog->directory().absolutePath();
-            dialog->reject();
-        }
-    });
+    AnswerNextModal(cancelNoting);
     window->AddItems();
     EXPECT_EQ(startedIn, PathIn(u"elsewhere"_s));
     EXPECT_EQ(list->ListCount(), 2) << "Cancel adds nothing";
+
+    // Without a Documents folder the first dialog starts in the home folder.
+    ASSERT_TRUE(QDir(docs).removeRecursively());
+    window->InitialPickFolder.clear();
+    AnswerNextModal(cancelNoting);
+    window->AddItems();
+    EXPECT_EQ(startedIn, home);
 }
 
 TEST_F(ItemListTest, ContextualClickPopsUpTheFileMenuThenTheListHandlesTheClick)

@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, ClosingStoresTheFrameAndQuitsButNotDuringARun)
     EXPECT_TRUE(ReadFile(PrefsPath()).startsWith("X=35\nY=140\nW=600\nH=350\n")) << ReadFile(PrefsPath()).constData();
 }
 
-TEST_F(MainWindowTest, CtrlWAndCtrlMHideAndReopeningShowsTheSameWindow)
+TEST_F(MainWindowTest, CtrlWAndCtrlMHideAndReopeningBringsTheWindowBack)
 {
     StartProgram();
     class MainWindow &window = Window();
@@ -149,6 +149,17 @@ TEST_F(MainWindowTest, CtrlWAndCtrlMHideAndReopeningShowsTheSameWindow)
     EXPECT_FALSE(App().Event_HandleAppleEvent(reopen, u"aevt"_s, u"rapp"_s));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(&Window(), &window) << "the same window comes back";
+
+    // Minimised by the window manager, plain or maximised, it comes back in its former state.
+    for (const Qt::WindowStates before : {Qt::WindowStates(Qt::WindowNoState), Qt::WindowStates(Qt::WindowMaximized)}) {
+        window.setWindowState(before);
+        window.setWindowState(before | Qt::WindowMinimized);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }));
+        EXPECT_FALSE(App().Event_HandleAppleEvent(reopen, u"aevt"_s, u"rapp"_s));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMinimized(); }, 1000));
+        EXPECT_EQ(window.windowState() & ~Qt::WindowActive, before);
+        EXPECT_TRUE(window.isVisible());
+    }
 }
 
 TEST_F(MainWindowTest, ColumnWidthsAreKeptWhenTheProgramEndsWithTheWindowOpen)

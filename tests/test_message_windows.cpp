@@ -6,6 +6,7 @@
 #include "framework/Canvas.h"
 #include "framework/Label.h"
 #include "framework/PushButton.h"
+#include "framework/Screen.h"
 #include "support/ModalAnswer.h"
 
 #include <QApplication>
@@ -14,6 +15,11 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
+
+inline void PrintTo(const QPoint &point, std::ostream *out)
+{
+    *out << '(' << point.x() << ", " << point.y() << ')';
+}
 
 namespace {
 
@@ -28,6 +34,7 @@ struct Seen {
     bool closeButton = true;
     int frameType = -1;
     bool truncated = false;
+    QPoint topLeft;
 };
 
 template <class W> Seen Look(QWidget *modal)
@@ -45,8 +52,33 @@ template <class W> Seen Look(QWidget *modal)
     seen.closeButton = window->windowFlags().testFlag(Qt::WindowCloseButtonHint);
     seen.frameType = window->FrameType();
     seen.truncated = window->stMsg()->Truncated();
+    seen.topLeft = QPoint(window->Left(), window->Top());
     return seen;
 }
+
+// Where a window of this size stands when centred on the main screen.
+QPoint CentredOnMainScreen(QSize size)
+{
+    const ScreenInfo screen = Screen(0);
+    return QPoint(screen.Left + (screen.AvailableWidth - size.width()) / 2,
+        screen.Top + (screen.AvailableHeight - size.height()) / 2);
+}
+
+// A window of the program, active off the screen's centre, as the main window may be when a
+// message comes.
+class ActiveElsewhere {
+public:
+    ActiveElsewhere() { m_window.setGeometry(5, 5, 200, 100); }
+    void Activate()
+    {
+        m_window.show();
+        m_window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    }
+
+private:
+    QWidget m_window;
+};
 
 // Presses a key where the keyboard focus is in the modal window.
 void PressKey(QWidget *modal, Qt::Key key)
@@ -68,6 +100,7 @@ QPushButton *Button(QWidget *modal, const QString &caption)
 
 TEST(MessageWindows, QuestionIsAnsweredOnlyByItsButtons)
 {
+    ActiveElsewhere activeWindow;
     ASSERT_FALSE(help_48().isNull()) << "the pictures are copied beside the test programs";
     struct Case {
         const char *what;
@@ -98,6 +131,7 @@ TEST(MessageWindows, QuestionIsAnsweredOnlyByItsButtons)
         {"closed by the desktop", [](QWidget *modal) { modal->close(); }, false},
     };
     for (const Case &c : cases) {
+        activeWindow.Activate();
         Seen seen;
         AnswerNextModal([&](QWidget *modal) {
             seen = Look<AskWindow>(modal);
@@ -110,6 +144,7 @@ TEST(MessageWindows, QuestionIsAnsweredOnlyByItsButtons)
         EXPECT_EQ(seen.text, u"Are you sure you want to shred \"notes.txt\"?"_s);
         EXPECT_EQ(seen.pictureKey, help_48().cacheKey());
         EXPECT_EQ(seen.size, QSize(387, 114));
+        EXPECT_EQ(seen.topLeft, CentredOnMainScreen(seen.size));
         EXPECT_TRUE(seen.fixedSize);
         EXPECT_FALSE(seen.closeButton);
         EXPECT_EQ(seen.frameType, 8);
@@ -118,6 +153,7 @@ TEST(MessageWindows, QuestionIsAnsweredOnlyByItsButtons)
 
 TEST(MessageWindows, NotifyWindowsShowTheirPictureAndCloseWithOk)
 {
+    ActiveElsewhere activeWindow;
     ASSERT_FALSE(alert_48().isNull());
     ASSERT_FALSE(info_48().isNull());
     struct Case {
@@ -136,6 +172,7 @@ TEST(MessageWindows, NotifyWindowsShowTheirPictureAndCloseWithOk)
         {"InfoBox, OK clicked", Globals::InfoBox, u"NotifyBoxWindow"_s, 1, info_48().cacheKey(), false},
     };
     for (const Case &c : cases) {
+        activeWindow.Activate();
         Seen seen;
         AnswerNextModal([&](QWidget *modal) {
             seen = Look<class NotifyWindow>(modal);
@@ -152,6 +189,7 @@ TEST(MessageWindows, NotifyWindowsShowTheirPictureAndCloseWithOk)
         EXPECT_EQ(seen.pictureKey, c.pictureKey) << c.what;
         EXPECT_EQ(seen.frameType, c.frameType) << c.what;
         EXPECT_EQ(seen.size, QSize(387, 146)) << c.what;
+        EXPECT_EQ(seen.topLeft, CentredOnMainScreen(seen.size)) << c.what;
         EXPECT_TRUE(seen.fixedSize) << c.what;
         EXPECT_FALSE(seen.closeButton) << c.what;
     }

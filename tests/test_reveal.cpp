@@ -5,9 +5,11 @@
 #include "core/SupShell.h"
 #include "framework/FileManager.h"
 #include "framework/FolderItem.h"
+#include "framework/Listbox.h"
 #include "framework/Label.h"
 #include "framework/PushButton.h"
 #include "framework/ResourcesFolder.h"
+#include "mainwindow/MainWindow.h"
 #include "support/Sandbox.h"
 
 #include <QApplication>
@@ -24,6 +26,11 @@
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -152,6 +159,33 @@ TEST_F(RevealTest, ANameThatIsNotUtf8IsRevealedAsItself)
     EXPECT_EQ(QByteArray::fromPercentEncoding(uri.toLatin1()), "file://" + odd);
 }
 
+// A row reveals the item it stands for, through the path's own bytes: a name that is not
+// valid UTF-8, or that is blanks alone, is shown as itself, with no message.
+TEST_F(RevealTest, EachRowRevealsItsOwnItem)
+{
+    const QByteArray work = QFile::encodeName(m_work);
+    MakeFolder(u"sub"_s);
+    const QList<QByteArray> files{work + "/caf\xe9 1.txt", work + "/caf\xe8 1.txt", work + "/sub/ ", work + "/ "};
+    for (const QByteArray &file : files)
+        ASSERT_EQ(::close(::open(file.constData(), O_CREAT | O_WRONLY, 0644)), 0);
+    Window::SetEventLoopRunning(true);
+    class MainWindow &window = MainWindow();
+    for (const QByteArray &file : files)
+        window.AddItem(*FolderItem::FromNativePath(file));
+    Listbox *list = window.Listbox1();
+    ASSERT_EQ(list->ListCount(), files.size());
+    for (int row = 0; row < list->ListCount(); ++row) {
+        fake.calls.clear();
+        list->clearSelection();
+        list->SetSelected(row, true);
+        EXPECT_EQ(MessagesDuring([&] { window.OpenInFinder(); }), QStringList()) << row;
+        ASSERT_EQ(fake.calls.size(), 1) << row;
+        EXPECT_EQ(QByteArray::fromPercentEncoding(fake.calls.at(0).value(0).toLatin1()), "file://" + files.at(row));
+    }
+    delete &window;
+    Window::SetEventLoopRunning(false);
+}
+
 TEST_F(RevealTest, FailuresAreShownOnlyWhenAsked)
 {
     const QString file = MakeFile(u"file.txt"_s);
@@ -173,15 +207,15 @@ TEST_F(RevealTest, FailuresAreShownOnlyWhenAsked)
         {"missing folder is still sent", FakeFileManager::Mode::Answer, true,
             [&](bool show) { SupShell::ShowFolderInFinder(PathIn(u"gone"_s), show); }, 1, QString()},
         {"file manager refuses a file", FakeFileManager::Mode::Refuse, true,
-            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in Finder."_s},
+            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in file manager."_s},
         {"file manager refuses a folder", FakeFileManager::Mode::Refuse, true,
             [&](bool show) { SupShell::ShowFolderInFinder(folder, show); }, 1,
-            u"Unable to display the folder in Finder."_s},
+            u"Unable to display the folder in file manager."_s},
         {"file shown, then the file manager is gone", FakeFileManager::Mode::AnswerAndLeave, true,
-            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in Finder."_s},
+            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in file manager."_s},
         // Offscreen, the desktop's default handler cannot open the folder either.
         {"no file manager", FakeFileManager::Mode::Answer, false,
-            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 0, u"Unable to display file in Finder."_s},
+            [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 0, u"Unable to display file in file manager."_s},
     };
     for (const Case &c : cases) {
         for (const bool showErrors : {true, false}) {

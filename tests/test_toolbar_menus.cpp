@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/SupPrefs.h"
+#include "dialogs/PrefsWindow.h"
 #include "framework/Application.h"
 #include "framework/AppleMenuItem.h"
 #include "framework/Listbox.h"
@@ -10,6 +11,7 @@
 #include "framework/MenuItem.h"
 #include "framework/PrefsMenuItem.h"
 #include "framework/QuitMenuItem.h"
+#include "framework/TextField.h"
 #include "framework/ToolItem.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Toolbar1.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -136,10 +139,41 @@ TEST_F(CommandsTest, MenuBarHoldsTheTableInOrder)
     for (const Shortcut &s : shortcuts)
         EXPECT_EQ(s.item->Action()->shortcut().toString(QKeySequence::NativeText), s.shown) << qPrintable(s.item->Name());
     EXPECT_EQ(m_window->FileQuit()->Action()->text(), u"&Quit"_s);
+    EXPECT_EQ(m_window->FileGoTo()->Action()->text(), u"Go to location in file manager"_s);
     EXPECT_TRUE(m_window->UntitledSeparator()->Action()->isSeparator());
     EXPECT_NE(m_window->FileQuit(), nullptr);
     EXPECT_NE(m_window->HelpAbout(), nullptr);
     EXPECT_NE(m_window->HelpPreferences(), nullptr);
+}
+
+// A separator shows its line and nothing else: no pixel of its row has the menu's text
+// colour. Its Text still reads "-".
+TEST_F(CommandsTest, SeparatorsShowOnlyTheirLine)
+{
+    for (MenuItem *menu : {m_window->FileMenu(), m_window->EditMenu()}) {
+        QMenu *shown = menu->Menu();
+        shown->popup(m_window->mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        const QImage face = shown->grab().toImage();
+        const QRgb text = shown->palette().color(QPalette::Text).rgb();
+        shown->hide();
+        int separators = 0;
+        for (int i = 0; i < menu->Count(); ++i) {
+            MenuItem *item = menu->Item(i);
+            if (!item->IsSeparator())
+                continue;
+            ++separators;
+            EXPECT_EQ(item->Text(), u"-"_s);
+            const QRect row = shown->actionGeometry(item->Action());
+            int textPixels = 0;
+            for (int y = row.top(); y <= row.bottom(); ++y) {
+                for (int x = row.left(); x <= row.right(); ++x)
+                    textPixels += face.pixel(x, y) == text ? 1 : 0;
+            }
+            EXPECT_EQ(textPixels, 0) << qPrintable(item->Name());
+        }
+        EXPECT_EQ(separators, 2) << qPrintable(menu->Name());
+    }
 }
 
 TEST_F(CommandsTest, ToolbarShowsTenItemsAndAddTakesFolders)
@@ -149,7 +183,7 @@ TEST_F(CommandsTest, ToolbarShowsTenItemsAndAddTakesFolders)
                                                  u"Folder"_s, u"Launch"_s, u"|"_s, u"Preferences"_s}));
     EXPECT_EQ(toolbar->Count(), 10);
     EXPECT_EQ(toolbar->btnAdd->HelpTag(), u"Add files/folders to the list"_s);
-    EXPECT_EQ(toolbar->btnGoTo->HelpTag(), u"Open location in Finder"_s);
+    EXPECT_EQ(toolbar->btnGoTo->HelpTag(), u"Open location in file manager"_s);
     EXPECT_EQ(toolbar->btnShred->HelpTag(), u"Show shred options..."_s);
     // The removed button lives on with its property.
     ASSERT_NE(toolbar->btnAddFolder, nullptr);
@@ -176,6 +210,57 @@ TEST_F(CommandsTest, ToolbarShowsTenItemsAndAddTakesFolders)
     EXPECT_EQ(dropDown->Item(0)->Text(), u"Shred all"_s);
     EXPECT_EQ(dropDown->Item(1)->Text(), u"Shred selected"_s);
 }
+
+// The desktop's font, 9 to 16 points as a GTK desktop hands it to the program: at the window's
+// minimum width every tool item still shows, none drops into the "»" overflow menu, and the
+// icons keep their size.
+class ToolbarFontTest : public ProgramTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        m_font = QApplication::font();
+        QApplication::setFont(QFont(u"DejaVu Sans"_s, GetParam()));
+    }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        QApplication::setFont(m_font);
+    }
+
+    QFont m_font;
+};
+
+TEST_P(ToolbarFontTest, EveryToolShowsAtTheMinimumWidth)
+{
+    ASSERT_EQ(QFontInfo(QApplication::font()).family(), u"DejaVu Sans"_s) << "fonts-dejavu-core is installed";
+    StartProgram();
+    class MainWindow &window = Window();
+    window.SetWidth(window.MinWidth());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Toolbar1 *toolbar = window.Toolbar11();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toolbar->width() == window.MinWidth(); }));
+    QApplication::processEvents();
+
+    const auto *overflow = toolbar->findChild<QWidget *>(u"qt_toolbar_ext_button"_s);
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_FALSE(overflow->isVisible()) << "the overflow button shows";
+    EXPECT_EQ(toolbar->iconSize(), QSize(24, 24));
+    int shown = 0;
+    for (QAction *action : toolbar->actions()) {
+        QWidget *item = toolbar->widgetForAction(action);
+        ASSERT_NE(item, nullptr);
+        const bool inside = item->isVisible() && toolbar->rect().contains(item->geometry());
+        EXPECT_TRUE(inside) << qPrintable(action->isSeparator() ? u"a separator"_s : action->iconText());
+        shown += inside ? 1 : 0;
+        if (auto *button = qobject_cast<QToolButton *>(item)) {
+            EXPECT_EQ(button->iconSize(), QSize(24, 24));
+        }
+    }
+    EXPECT_EQ(shown, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(PointSizes, ToolbarFontTest, ::testing::Values(9, 10, 11, 16));
 
 // The states of every command the rules set, as the user finds them after the list, its
 // selection or the run changed and a menu was opened.
@@ -295,6 +380,60 @@ TEST_F(CommandsTest, ShortcutsReachTheirCommandsWithFreshStates)
         QTest::keyClick(focus, static_cast<Qt::Key>(k.key), Qt::ControlModifier);
         EXPECT_TRUE(reached.isEmpty()) << qPrintable(k.item);
     }
+}
+
+// The Edit commands act on the control with the keyboard focus where it can carry them out:
+// the list selects all its rows, a text field edits its text. Ctrl+A in the list selects
+// every row.
+TEST_F(CommandsTest, EditCommandsActOnTheFocusedControl)
+{
+    AddRows(3);
+    Listbox *list = m_window->Listbox1();
+    list->setFocus();
+    list->SetSelected(1, true);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->SelCount(), 3);
+    EXPECT_TRUE(m_window->Toolbar11()->btnRemove->Enabled());
+
+    const auto editStates = [this] {
+        return QList<bool>{m_window->EditUndo()->Enabled(), m_window->EditCut()->Enabled(),
+            m_window->EditCopy()->Enabled(), m_window->EditPaste()->Enabled(), m_window->EditClear()->Enabled(),
+            m_window->EditSelectAll()->Enabled()};
+    };
+    list->clearSelection();
+    QMenu *edit = m_window->EditMenu()->Menu();
+    edit->popup(m_window->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    EXPECT_EQ(editStates(), (QList<bool>{false, false, false, false, false, true})) << "the list only selects";
+    m_window->EditSelectAll()->Action()->trigger();
+    edit->hide();
+    EXPECT_EQ(list->SelCount(), 3);
+
+    // In the Preferences window the pass-count field takes the editing keys and the commands.
+    QList<bool> fieldStates;
+    QStringList seen;
+    AnswerNextModal([&](QWidget *modal) {
+        TextField *field = PrefsWindow().edPasses();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+        field->setFocus();
+        field->SetText(u"12"_s);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, u"7"_s);
+        seen << field->Text();
+        m_window->RaiseEnableMenuItems();
+        fieldStates = editStates();
+        m_window->EditSelectAll()->Action()->trigger();
+        seen << field->selectedText();
+        m_window->EditCut()->Action()->trigger();
+        seen << field->Text();
+        m_window->EditPaste()->Action()->trigger();
+        m_window->EditPaste()->Action()->trigger();
+        seen << field->Text();
+        PrefsWindow().Close();
+    });
+    PrefsWindow().ShowModal();
+    EXPECT_EQ(seen, (QStringList{u"7"_s, u"7"_s, QString(), u"77"_s}));
+    EXPECT_EQ(fieldStates, (QList<bool>{true, true, true, true, true, true}));
 }
 
 TEST_F(CommandsTest, ShredButtonFaceRunsNothingItsMenuDoes)

@@ -19,6 +19,7 @@ AskWindow::~AskWindow() = default;
 void AskWindow::Layout()
 {
     SetTitle(u"Untitled"_s);
+    SetPlacement(2);
     SetCloseButton(false);
     SetWidth(387);
     SetHeight(114);

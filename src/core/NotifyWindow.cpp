@@ -32,6 +32,7 @@ NotifyWindow::~NotifyWindow() = default;
 void NotifyWindow::Layout()
 {
     SetTitle(u"Untitled"_s);
+    SetPlacement(2);
     SetCloseButton(false);
     SetWidth(387);
     SetHeight(146);

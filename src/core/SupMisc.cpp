@@ -36,7 +36,8 @@ QString QStr(const QString &text)
 
 QString GetFolderName(const QString &path, bool dropSeparator)
 {
-    QString t = path.trimmed();
+    // Nothing is trimmed: a name may begin or end with blanks, or be nothing but blanks.
+    QString t = path;
     if (t.isEmpty())
         return QString();
     const QString sep = SepChar();

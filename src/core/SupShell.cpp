@@ -7,6 +7,8 @@
 #include "framework/Launch.h"
 #include "framework/ResourcesFolder.h"
 
+#include <QFile>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace SupShell {
@@ -31,21 +33,31 @@ void Reveal(const FolderItem &item, bool showErrors, const QString &failure)
 
 void ShowFileInFinder(const QString &path, bool showErrors)
 {
-    const std::optional<FolderItem> item = GetFolderItem(path);
+    ShowFileInFinder(QFile::encodeName(path), showErrors);
+}
+
+void ShowFileInFinder(const QByteArray &nativePath, bool showErrors)
+{
+    const std::optional<FolderItem> item = GetFolderItem(nativePath);
     if (!item || !item->Exists()) {
         if (showErrors)
             Globals::ErrorBox(u"The file does not exist."_s);
         return;
     }
-    Reveal(*item, showErrors, u"Unable to display file in Finder."_s);
+    Reveal(*item, showErrors, u"Unable to display file in file manager."_s);
 }
 
 void ShowFolderInFinder(const QString &path, bool showErrors)
 {
-    const std::optional<FolderItem> item = GetFolderItem(path);
+    ShowFolderInFinder(QFile::encodeName(path), showErrors);
+}
+
+void ShowFolderInFinder(const QByteArray &nativePath, bool showErrors)
+{
+    const std::optional<FolderItem> item = GetFolderItem(nativePath);
     if (!item)
         return;
-    Reveal(*item, showErrors, u"Unable to display the folder in Finder."_s);
+    Reveal(*item, showErrors, u"Unable to display the folder in file manager."_s);
 }
 
 void OpenWithPreview(const FolderItem &document)

@@ -32,6 +32,7 @@ AboutWindow::AboutWindow()
 void AboutWindow::Layout()
 {
     SetTitle(u"About"_s);
+    SetPlacement(1);
     SetWidth(401);
     SetHeight(228);
     SetResizable(false);

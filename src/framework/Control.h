@@ -21,6 +21,12 @@ public:
         Q_UNUSED(itemName);
         return false;
     }
+    // Whether RaiseMenuAction carries out the command of the menu item with this name.
+    virtual bool HandlesMenuAction(const QString &itemName) const
+    {
+        Q_UNUSED(itemName);
+        return false;
+    }
 };
 
 // The members every control shares, on top of the Qt widget that draws it. Positions are

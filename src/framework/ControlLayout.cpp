@@ -93,4 +93,11 @@ void Follow(QWidget *container)
     }
 }
 
+void UsePixelFont(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setPixelSize(12);
+    widget->setFont(font);
+}
+
 } // namespace ControlLayout

@@ -23,5 +23,8 @@ void Attach(QWidget *control, const QRect &rect, EdgeLocks locks);
 void Place(QWidget *control, const QRect &rect);
 // Re-applies every attached control's locks after the container changed size.
 void Follow(QWidget *container);
+// Gives the widget, and what it holds, the controls' pixel-sized font: text measured in
+// pixels keeps fitting the pixel layout whatever point size the desktop's font has.
+void UsePixelFont(QWidget *widget);
 
 } // namespace ControlLayout

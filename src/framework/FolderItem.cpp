@@ -321,7 +321,12 @@ std::optional<FolderItem> GetTrueFolderItem(const QByteArray &nativePath)
 
 std::optional<FolderItem> GetFolderItem(const QString &path)
 {
-    std::optional<FolderItem> item = GetTrueFolderItem(path);
+    return GetFolderItem(QFile::encodeName(path));
+}
+
+std::optional<FolderItem> GetFolderItem(const QByteArray &nativePath)
+{
+    std::optional<FolderItem> item = GetTrueFolderItem(nativePath);
     if (!item || !item->IsSymbolicLink())
         return item;
     char resolved[PATH_MAX];

@@ -113,3 +113,4 @@ std::optional<FolderItem> GetTrueFolderItem(const QString &path);
 std::optional<FolderItem> GetTrueFolderItem(const QByteArray &nativePath);
 // The same, but a path that names a link gives the link's final target.
 std::optional<FolderItem> GetFolderItem(const QString &path);
+std::optional<FolderItem> GetFolderItem(const QByteArray &nativePath);

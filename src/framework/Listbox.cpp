@@ -241,6 +241,19 @@ int Listbox::SelCount() const
     return static_cast<int>(selectedItems().size());
 }
 
+bool Listbox::HandlesMenuAction(const QString &itemName) const
+{
+    return itemName == u"EditSelectAll"_s;
+}
+
+bool Listbox::RaiseMenuAction(const QString &itemName)
+{
+    if (!HandlesMenuAction(itemName))
+        return false;
+    selectAll();
+    return true;
+}
+
 int Listbox::ListIndex() const
 {
     for (int row = 0; row < topLevelItemCount(); ++row) {
@@ -296,7 +309,7 @@ void Listbox::ConnectModel()
         [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
             if (!m_rowKey || topLeft.parent().isValid())
                 return;
-            if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+            if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::UserRole))
                 return;
             for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
                 if (QTreeWidgetItem *item = topLevelItem(row))
@@ -311,7 +324,7 @@ QString Listbox::KeyOf(const QTreeWidgetItem *item) const
     cells.reserve(columnCount());
     for (int column = 0; column < columnCount(); ++column)
         cells << item->text(column);
-    return m_rowKey(cells);
+    return m_rowKey(cells, item->data(0, Qt::UserRole));
 }
 
 void Listbox::IndexRows(int first, int last)
@@ -324,7 +337,7 @@ void Listbox::IndexRows(int first, int last)
     }
 }
 
-void Listbox::SetRowKey(std::function<QString(const QStringList &cells)> key)
+void Listbox::SetRowKey(std::function<QString(const QStringList &cells, const QVariant &tag)> key)
 {
     m_rowKey = std::move(key);
     m_index.Clear();

@@ -47,10 +47,10 @@ public:
     QVariant RowTag(int row) const;
     void SetRowTag(int row, const QVariant &tag);
 
-    // An index of the rows by a key made from their cells (for instance a path built from
-    // them). It follows every change of the rows, whoever makes it, so HasRowWithKey always
-    // agrees with a walk over the rows.
-    void SetRowKey(std::function<QString(const QStringList &cells)> key);
+    // An index of the rows by a key made from their cells and their tag (for instance a path
+    // built from them). It follows every change of the rows, whoever makes it, so
+    // HasRowWithKey always agrees with a walk over the rows.
+    void SetRowKey(std::function<QString(const QStringList &cells, const QVariant &tag)> key);
     bool HasRowWithKey(const QString &key) const;
 
     // Accepts dropped items of the named file type; "special/any" stands for every file and
@@ -71,6 +71,9 @@ public:
     void RaiseOpen() override { emit Open(); }
     void RaiseClose() override { emit Close(); }
     void RaiseEnableMenuItems() override { emit EnableMenuItems(); }
+    // The menu item named EditSelectAll selects every row while the list has the focus.
+    bool RaiseMenuAction(const QString &itemName) override;
+    bool HandlesMenuAction(const QString &itemName) const override;
 
 signals:
     void Open();
@@ -119,7 +122,7 @@ private:
     bool m_applyingWidths = false;
     bool m_requiresSelection = false;
     bool m_acceptsFiles = false;
-    std::function<QString(const QStringList &)> m_rowKey;
+    std::function<QString(const QStringList &, const QVariant &)> m_rowKey;
     RowKeyIndex m_index;
     // Row numbers looked up while sorting, made anew after any change of the rows.
     mutable QHash<const QTreeWidgetItem *, int> m_rowOf;

@@ -1,7 +1,6 @@
 #include "framework/MenuItem.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QCursor>
 #include <QKeySequence>
 #include <QMenu>
@@ -41,7 +40,8 @@ void MenuItem::SetText(const QString &text)
 {
     m_text = text;
     m_action->setSeparator(IsSeparator());
-    m_action->setText(text);
+    // The style draws a separator's text beside its line: a separator shows the line alone.
+    m_action->setText(IsSeparator() ? QString() : text);
     if (m_menu)
         m_menu->setTitle(text);
 }

@@ -6,6 +6,14 @@ TextField::TextField(QWidget *parent)
     connect(this, &QLineEdit::textChanged, this, &TextField::TextChange);
 }
 
+bool TextField::HandlesMenuAction(const QString &itemName) const
+{
+    using namespace Qt::Literals::StringLiterals;
+    static const QStringList editing{u"EditUndo"_s, u"EditCut"_s, u"EditCopy"_s, u"EditPaste"_s, u"EditClear"_s,
+        u"EditSelectAll"_s};
+    return editing.contains(itemName);
+}
+
 bool TextField::RaiseMenuAction(const QString &itemName)
 {
     using namespace Qt::Literals::StringLiterals;

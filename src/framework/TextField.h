@@ -16,6 +16,7 @@ public:
     void SetText(const QString &text) { setText(text); }
 
     bool RaiseMenuAction(const QString &itemName) override;
+    bool HandlesMenuAction(const QString &itemName) const override;
 
 signals:
     void TextChange();

@@ -19,6 +19,9 @@ Toolbar::Toolbar(QWidget *parent)
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(24, 24));
+    // Every item fits the window's minimum width only while the captions keep their size:
+    // at the desktop's usual 10 or 11 points the last items would drop into an overflow menu.
+    ControlLayout::UsePixelFont(this);
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 

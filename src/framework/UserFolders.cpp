@@ -25,5 +25,11 @@ FolderItem SpecialFolder::Preferences()
 
 FolderItem SpecialFolder::Documents()
 {
-    return FolderAt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // The desktop names ~/Documents also where no such folder was ever made. It may be a
+    // link to a folder elsewhere.
+    const FolderItem documents = FolderAt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const std::optional<FolderItem> target = GetFolderItem(documents.NativePath());
+    if (target && target->Directory())
+        return documents;
+    return FolderAt(QDir::homePath());
 }

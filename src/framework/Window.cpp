@@ -15,8 +15,22 @@
 #include <QMenuBar>
 
 namespace {
+
 bool g_eventLoopRunning = false;
+
+// Enables each command below the menu exactly when someone carries it out.
+void AutoEnable(const MenuItem &menu, const std::function<bool(const QString &)> &carriedOut)
+{
+    for (int i = 0; i < menu.Count(); ++i) {
+        MenuItem *item = menu.Item(i);
+        if (item->Count() > 0)
+            AutoEnable(*item, carriedOut);
+        else if (item->AutoEnable() && !item->IsSeparator())
+            item->SetEnabled(carriedOut(item->Name()));
+    }
 }
+
+} // namespace
 
 Window::Window(int frameType)
     : m_frameType(frameType)
@@ -25,11 +39,8 @@ Window::Window(int frameType)
     if (frameType != 0)
         setWindowFlags(Qt::Dialog);
     setCentralWidget(m_content);
-    // Controls stand at fixed pixel positions: a pixel-sized font keeps their text inside
-    // them whatever size the desktop's font has.
-    QFont font = m_content->font();
-    font.setPixelSize(12);
-    m_content->setFont(font);
+    // Controls stand at fixed pixel positions.
+    ControlLayout::UsePixelFont(m_content);
     m_content->installEventFilter(this);
 }
 
@@ -219,10 +230,11 @@ void Window::AddMenuHandler(const QString &itemName, std::function<bool()> handl
     m_menuHandlers.insert(itemName, std::move(handler));
 }
 
-ControlEvents *Window::FocusedControl() const
+ControlEvents *Window::FocusedControl()
 {
     for (QWidget *focus = QApplication::focusWidget(); focus; focus = focus->parentWidget()) {
-        if (m_controls.contains(focus))
+        const auto *owner = qobject_cast<const Window *>(focus->window());
+        if (owner && owner->m_controls.contains(focus))
             return dynamic_cast<ControlEvents *>(focus);
     }
     return nullptr;
@@ -240,8 +252,16 @@ bool Window::HandleMenuItem(const QString &itemName)
 
 void Window::RaiseEnableMenuItems()
 {
+    ControlEvents *focused = FocusedControl();
+    if (m_menuBar) {
+        // A disabled command's shortcut never fires: the key then reaches the focused control,
+        // which may well use it (Ctrl+A selects every row of a list).
+        AutoEnable(*m_menuBar, [this, focused](const QString &name) {
+            return m_menuHandlers.contains(name) || (focused && focused->HandlesMenuAction(name));
+        });
+    }
     Event_EnableMenuItems();
-    if (ControlEvents *focused = FocusedControl())
+    if (focused)
         focused->RaiseEnableMenuItems();
 }
 
@@ -271,6 +291,9 @@ void Window::Show()
     OpenOnce();
     if (m_closed)
         return;
+    // Minimised by the window manager, the window comes back in the state it had before.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -294,7 +317,7 @@ void Window::ShowModal()
     setWindowModality(Qt::ApplicationModal);
     const KeyboardReturn keyboardReturn;
     QRect area;
-    QWidget *over = m_frameType == 1 ? keyboardReturn.Before() : nullptr;
+    QWidget *over = m_placement == 1 ? keyboardReturn.Before() : nullptr;
     if (over && over != this) {
         area = over->geometry();
     } else {

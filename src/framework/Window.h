@@ -48,6 +48,11 @@ public:
     // document window); set before the window is shown.
     void SetCloseButton(bool shown);
 
+    // Where ShowModal puts the window: 1 centred over the window that was active before it,
+    // 2 (the default) centred on the main screen.
+    int Placement() const { return m_placement; }
+    void SetPlacement(int placement) { m_placement = placement; }
+
     QString Title() const { return windowTitle(); }
     void SetTitle(const QString &title) { setWindowTitle(title); }
 
@@ -72,8 +77,10 @@ public:
     void AddMenuHandler(const QString &itemName, std::function<bool()> handler);
     // Runs the handler bound to the item's Name; false when there is none.
     bool HandleMenuItem(const QString &itemName);
-    // Raised before a menu opens and before a shortcut is acted on: the window's own
-    // Event_EnableMenuItems, then that of the control with the keyboard focus.
+    // Raised before a menu opens and before a shortcut is acted on. First every item of the
+    // bar with AutoEnable is enabled exactly when a handler of this window, or the control
+    // with the keyboard focus, carries out its command; then the window's own
+    // Event_EnableMenuItems and that of the focused control set the states they decide.
     void RaiseEnableMenuItems();
     // Raised for a key press inside the window; true when it was handled.
     bool RaiseKeyDown(const QString &key);
@@ -123,7 +130,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ControlEvents *FocusedControl() const;
+    // The control with the keyboard focus, in whichever window: a modal window's field
+    // carries out the editing commands of the menu bar too.
+    static ControlEvents *FocusedControl();
     int ChromeHeight() const;
     void RaiseControlsClose();
     void ApplySizeLimits(const QRect &content);
@@ -131,6 +140,7 @@ private:
     QRect ContentGeometry() const;
 
     int m_frameType;
+    int m_placement = 2;
     QWidget *m_content;
     MenuBar *m_menuBar = nullptr;
     QSize m_minContent{0, 0};

@@ -32,8 +32,12 @@ constexpr int kName = 0;
 
 } // namespace
 
-QString MainWindow::DuplicateKey(const QString &itemPath)
+QString MainWindow::DuplicateKey(const QString &itemPath, const QByteArray &nativePath)
 {
+    // Bytes that are not valid UTF-8 all decode to U+FFFD, so the text of such a path stands
+    // for many paths. No path holds a NUL: a key of bytes never equals a key of text.
+    if (!nativePath.isValidUtf8())
+        return u'\0' + QString::fromLatin1(nativePath);
     return itemPath.toUpper();
 }
 
@@ -63,21 +67,23 @@ void MainWindow::AddItem(const FolderItem &item)
         return;
     Listbox *list = Listbox1();
     const QString path = item.AbsolutePath();
+    const QString location = GetFolderName(path, true);
+    const QString displayName = item.DisplayName();
+    // The row keeps the file system's bytes when its name is the item's own.
+    const QByteArray nativePath = displayName == item.Name() ? item.NativePath() : QByteArray();
     if (list->ListCount() > 0) {
-        QString itemPath = path;
-        if (itemPath.endsWith(SepChar()))
-            itemPath.chop(SepChar().size());
-        // The list keeps its rows indexed by DuplicateKey(ItemPath); this asks the same as a
-        // walk over every row.
-        if (list->HasRowWithKey(DuplicateKey(itemPath)))
+        // The item is listed when a row has the ItemPath that its own row would rebuild: its
+        // path without the folder's final separator, and for the root, which shows as
+        // "File System", that name's path. The list keeps its rows indexed by DuplicateKey;
+        // this asks the same as a walk over every row.
+        if (list->HasRowWithKey(DuplicateKey(MakeFullFolderAndName(location, displayName), nativePath)))
             return;
     }
-    list->AddRow(item.DisplayName());
+    list->AddRow(displayName);
     const int row = list->LastIndex();
-    const QString location = GetFolderName(path, true);
     list->SetCell(row, kLocation, location);
-    if (item.DisplayName() == item.Name())
-        list->SetRowTag(row, item.NativePath());
+    if (!nativePath.isEmpty())
+        list->SetRowTag(row, nativePath);
     QString helpTag = location;
     if (!item.Directory())
         helpTag += u'\n' + ToBytes(item.Length(), true);
@@ -173,10 +179,11 @@ void MainWindow::OpenInFinder()
         const std::optional<FolderItem> item = RowItem(row);
         if (!item || !item->Exists())
             continue;
+        // The row's own bytes, which name the item also when its name is not valid UTF-8.
         if (item->Directory())
-            SupShell::ShowFolderInFinder(RowItemPath(row), showErrors);
+            SupShell::ShowFolderInFinder(RowNativePath(row), showErrors);
         else
-            SupShell::ShowFileInFinder(RowItemPath(row), showErrors);
+            SupShell::ShowFileInFinder(RowNativePath(row), showErrors);
     }
 }
 
@@ -191,13 +198,16 @@ void MainWindow::UpdateCount()
 
 QString MainWindow::FitStringIn(const QString &text, int n) const
 {
-    if (text.size() <= n)
+    // Counted in characters, so that no character beyond 16 bits (an emoji) is cut in two.
+    const std::u32string characters = text.toStdU32String();
+    if (characters.size() <= static_cast<size_t>(qMax(0, n)))
         return text;
     const int half = n / 2;
     // Below 6 characters the head would be shorter than nothing: it is left out.
-    const qsizetype head = qMax(0, half - 3);
-    const qsizetype tail = qMax(0, half + 1);
-    return text.left(head) + AnyString(u"."_s, 3) + text.right(tail);
+    const size_t head = qMax(0, half - 3);
+    const size_t tail = qMax(0, half + 1);
+    return QString::fromStdU32String(characters.substr(0, head)) + AnyString(u"."_s, 3)
+        + QString::fromStdU32String(characters.substr(characters.size() - tail));
 }
 
 void MainWindow::Listbox1_Change()

@@ -102,8 +102,8 @@ void MainWindow::CreateControls0()
         });
     m_listbox1->SetRequiresSelection(true);
     // Rows are indexed by their ItemPath, so that the duplicate test of AddItem need not walk them.
-    m_listbox1->SetRowKey([](const QStringList &cells) {
-        return DuplicateKey(SupMisc::MakeFullFolderAndName(cells.value(1), cells.value(0)));
+    m_listbox1->SetRowKey([](const QStringList &cells, const QVariant &tag) {
+        return DuplicateKey(SupMisc::MakeFullFolderAndName(cells.value(1), cells.value(0)), tag.toByteArray());
     });
 
     m_toolbar11 = new Toolbar1;

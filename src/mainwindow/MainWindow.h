@@ -72,8 +72,9 @@ public:
     // The row resolved: the item at its path, links not followed; no item when the path
     // leads nowhere. Every operation on a row's item goes through here.
     std::optional<FolderItem> RowItem(int row) const;
-    // The text the duplicate rule compares for an item path (letter case ignored).
-    static QString DuplicateKey(const QString &itemPath);
+    // What the duplicate rule compares for an ItemPath: its text, letter case ignored; for a
+    // path given as bytes that are not valid UTF-8, those bytes as they are.
+    static QString DuplicateKey(const QString &itemPath, const QByteArray &nativePath);
 
     // Toolbar.
     void Toolbar11_Action(ToolItem *item);

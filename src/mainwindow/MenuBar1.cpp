@@ -60,7 +60,7 @@ void MenuBar1::Untitled0()
     AddItem(file, new MenuItem, u"FileRemovenonexistentitems"_s, u"Remove non-existent items"_s, u"Cmd+N"_s);
     AddItem(file, new MenuItem, u"FileOpen"_s, u"Launch"_s, u"Cmd+L"_s);
     AddItem(file, new MenuItem, u"UntitledSeparator"_s, u"-"_s);
-    AddItem(file, new MenuItem, u"FileGoTo"_s, u"Go to location in Finder"_s, u"Cmd+F"_s);
+    AddItem(file, new MenuItem, u"FileGoTo"_s, u"Go to location in file manager"_s, u"Cmd+F"_s);
     AddItem(file, new MenuItem, u"UntitledSeparator0"_s, u"-"_s);
     AddItem(file, new MenuItem, u"FileShredAll"_s, u"Shred all"_s, u"Cmd+S"_s);
     AddItem(file, new MenuItem, u"FileShredselected"_s, u"Shred selected"_s);

@@ -38,7 +38,7 @@ void Toolbar1::Constructor()
     btnShred = MakeItem(u"btnShred"_s, ToolItem::DropDownButton, true, u"Shred"_s, u"Show shred options..."_s, App24());
     btnStop = MakeItem(u"btnStop"_s, push, false, u"Stop"_s, QString(), stop24());
     ToolItem2 = MakeItem(u"ToolItem2"_s, separator, true, untitled, QString());
-    btnGoTo = MakeItem(u"btnGoTo"_s, push, true, u"Folder"_s, u"Open location in Finder"_s, folder24());
+    btnGoTo = MakeItem(u"btnGoTo"_s, push, true, u"Folder"_s, u"Open location in file manager"_s, folder24());
     btnOpen = MakeItem(u"btnOpen"_s, push, true, u"Launch"_s, u"Launch the selected application, open document etc)"_s, cog24());
     ToolItem1 = MakeItem(u"ToolItem1"_s, separator, true, untitled, QString());
     btnPrefs = MakeItem(u"btnPrefs"_s, push, true, u"Preferences"_s, QString(), prefs24());

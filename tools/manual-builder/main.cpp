@@ -5,8 +5,9 @@
 //
 // Runs at build time with QT_QPA_PLATFORM=offscreen. The document is laid out
 // with QTextDocument and paginated here (rather than with QTextDocument::print)
-// so that the margins are ours, headings and small tables are not torn from
-// their text, and every page gets a footer with the title and page number.
+// so that the margins are ours, paragraphs, headings and small tables are not
+// torn apart, every page holds the text of its own lines only, and every page
+// gets a footer with the title and page number.
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,23 @@ qreal mmToDevice(qreal mm, int resolution)
 int pageOf(qreal y, qreal pageHeight)
 {
     return int(std::floor(y / pageHeight));
+}
+
+// Line positions are kept in 1/64 units: a line moved to the top of the next
+// page may start a hair above that page's edge. A line belongs to the page that
+// holds its middle.
+int pageOfLine(const QTextBlock &block, const QRectF &blockBox, int line, qreal pageHeight)
+{
+    const QTextLine textLine = block.layout()->lineAt(line);
+    return pageOf(blockBox.top() + textLine.y() + textLine.height() / 2, pageHeight);
+}
+
+// Whether the paragraph's lines stand on more than one page.
+bool splitAcrossPages(const QTextBlock &block, const QRectF &blockBox, qreal pageHeight)
+{
+    const int lines = block.layout()->lineCount();
+    return lines > 1
+        && pageOfLine(block, blockBox, 0, pageHeight) != pageOfLine(block, blockBox, lines - 1, pageHeight);
 }
 
 // One unit of the page flow: a paragraph of the top level, or a whole table.
@@ -101,7 +119,11 @@ void breakBefore(const Unit &unit)
 }
 
 // Makes one page break that the document needs, and answers whether it made
-// one. Two rules, in document order:
+// one. Three rules, in document order:
+// - a paragraph that fits in less than half a page is not split: the document
+//   layout draws every line of a paragraph that touches the page being drawn,
+//   so the lines of a split paragraph would go into both pages' text (hidden by
+//   the clip, but found by search, copy and screen readers);
 // - a table that fits in less than half a page is not split;
 // - a heading, or a paragraph that ends with a colon and so introduces what
 //   follows, does not stand at the foot of a page without its text.
@@ -120,6 +142,8 @@ bool addOneBreak(QTextDocument &doc, qreal pageHeight, qreal keepBelow)
         if (unit.table) {
             move = unit.box.height() < pageHeight / 2
                 && pageOf(unit.box.bottom() - 1, pageHeight) != page;
+        } else if (unit.box.height() < pageHeight / 2 && splitAcrossPages(unit.block, unit.box, pageHeight)) {
+            move = true;
         } else if (unit.leadIn && i + 1 < units.size()) {
             move = pageOf(units.at(i + 1).box.top(), pageHeight) != page
                 || unit.box.bottom() + keepBelow > (page + 1) * pageHeight;
@@ -174,6 +198,7 @@ int main(int argc, char *argv[])
     QFile::remove(partialPath);
 
     constexpr int kResolution = 300;
+    constexpr qreal kEdge = 0.5;
     QPdfWriter writer(partialPath);
     writer.setResolution(kResolution);
     writer.setTitle(kTitle);
@@ -231,7 +256,9 @@ int main(int argc, char *argv[])
         painter.save();
         painter.setClipRect(QRectF(0, 0, pageWidth, pageHeight));
         painter.translate(0, -view.top());
-        context.clip = view;
+        // A hair inside the page, so that a line that merely touches its
+        // edge (see pageOfLine) is left to the page it belongs to.
+        context.clip = view.adjusted(0, kEdge, 0, -kEdge);
         doc.documentLayout()->draw(&painter, context);
         painter.restore();
 
