@@ -26,6 +26,11 @@ bool IsOn(const QString &stored)
     return TextEquals(stored, TrueText());
 }
 
+bool IsOff(const QString &stored)
+{
+    return TextEquals(stored, FalseText());
+}
+
 const std::array<Setting, 13> &All()
 {
     // X and Y of -1 lie off the screen, so the first window is centred.

@@ -33,6 +33,8 @@ QString FalseText();
 QString BoolText(bool value);
 // A stored text counts as on only when it equals the text of true.
 bool IsOn(const QString &stored);
+// A stored text counts as off for certain only when it equals the text of false.
+bool IsOff(const QString &stored);
 
 const std::array<Setting, 13> &All();
 

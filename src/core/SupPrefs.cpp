@@ -130,6 +130,11 @@ bool PrefIsOn(const QString &key)
     return Settings::IsOn(GetPref(key));
 }
 
+bool PrefIsOff(const QString &key)
+{
+    return Settings::IsOff(GetPref(key));
+}
+
 QString PrefFileName()
 {
     const FolderItem file = PrefFile();

@@ -21,6 +21,10 @@ void PutPref(const QString &key, const QString &value);
 QString GetPref(const QString &key);
 // Whether a Boolean setting is on: its stored text equals the text of true.
 bool PrefIsOn(const QString &key);
+// Whether a Boolean setting is off for certain: its stored text equals the text of false. A
+// setting that guards against loss counts as on unless this holds, so that a missing or
+// damaged value never turns it off.
+bool PrefIsOff(const QString &key);
 // The settings file's path when it exists, else "".
 QString PrefFileName();
 
