@@ -61,4 +61,12 @@ QString FirstStartDefault(const QString &key)
     return QString();
 }
 
+QList<std::pair<QString, QString>> FirstStartDefaults()
+{
+    QList<std::pair<QString, QString>> defaults;
+    for (const Setting &setting : All())
+        defaults.append({setting.key, setting.firstStartDefault});
+    return defaults;
+}
+
 } // namespace Settings

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <array>
+#include <utility>
 
 // Every setting the program keeps, with its first-start default, in the order in which a
 // first start stores them. Readers and writers name keys through this table only.
@@ -40,5 +42,7 @@ const std::array<Setting, 13> &All();
 
 // The default of one key; "" for a key that is not in the table.
 QString FirstStartDefault(const QString &key);
+// Every key with its first-start default, in the table's order.
+QList<std::pair<QString, QString>> FirstStartDefaults();
 
 } // namespace Settings

@@ -329,3 +329,8 @@ std::optional<FolderItem> GetFolderItem(const QString &path)
         return item;
     return FolderItem::FromNativePath(QByteArray(resolved));
 }
+
+qsizetype FolderItem::MaxPathLength()
+{
+    return PATH_MAX;
+}
