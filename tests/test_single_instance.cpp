@@ -1,9 +1,13 @@
 #include "support/Sandbox.h"
 
+#include <QDataStream>
 #include <QDeadlineTimer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+
+#include <algorithm>
 
 #include <signal.h>
 
@@ -165,6 +169,56 @@ TEST_F(SingleInstanceTest, EveryArgumentIsTheItemTheSystemMeansByIt)
     EXPECT_EQ(second->exitCode(), 0);
     ASSERT_TRUE(WaitForLine(first, expected.last()));
     EXPECT_EQ(opened(first), expected);
+}
+
+TEST_F(SingleInstanceTest, ACallerWithoutAWholeMessageIsDropped)
+{
+    QProcess *first = Start(QStringLiteral(INSTANCE_PROBE), {});
+    ASSERT_TRUE(WaitForLine(first, "ready"));
+    const auto header = [](quint32 size, quint32 magic) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << size << magic;
+        return bytes;
+    };
+    const QByteArray countTooLarge = [&] {
+        QByteArray bytes = header(8, 0x54525631);
+        QDataStream out(&bytes, QIODevice::Append);
+        out << quint32(0x7fffffff);
+        return bytes;
+    }();
+    const QList<QByteArray> sent = {
+        QByteArray(), // connects and says nothing
+        header(100, 0x54525631), // half a message
+        header(0xfffffff0, 0x54525631), // longer than any message may be
+        countTooLarge, // a list longer than the message that holds it
+    };
+    QList<QLocalSocket *> callers;
+    for (const QByteArray &bytes : sent) {
+        auto *caller = new QLocalSocket;
+        callers << caller;
+        caller->connectToServer(PathIn(u"runtime/trevallonix-shredder.socket"_s));
+        ASSERT_TRUE(caller->waitForConnected(5000));
+        caller->write(bytes);
+        caller->flush();
+    }
+    const bool allDropped = QTest::qWaitFor(
+        [&callers] {
+            return std::all_of(callers.begin(), callers.end(),
+                [](QLocalSocket *c) { return c->state() == QLocalSocket::UnconnectedState; });
+        },
+        10000);
+    for (int i = 0; i < callers.size(); ++i)
+        EXPECT_EQ(callers[i]->state(), QLocalSocket::UnconnectedState) << "caller " << i;
+    EXPECT_TRUE(allDropped);
+    qDeleteAll(callers);
+
+    // The running copy still takes what a later start hands over.
+    const QString file = MakeFile(u"after.txt"_s);
+    QProcess *later = Start(QStringLiteral(INSTANCE_PROBE), {file});
+    ASSERT_TRUE(later->waitForFinished(15000));
+    EXPECT_EQ(later->exitCode(), 0);
+    EXPECT_TRUE(WaitForLine(first, "open " + QFile::encodeName(file)));
 }
 
 TEST_F(SingleInstanceTest, ALockLeftByACrashedCopyDoesNotBlockTheNextStart)
