@@ -34,6 +34,10 @@ Entry Split(const QByteArray &line)
 
 bool KeyMatches(const QByteArray &stored, const QString &key)
 {
+    // No character takes more than three bytes for each of its UTF-16 units: a longer text
+    // cannot match, and is not decoded (a damaged file may hold a line of many megabytes).
+    if (stored.size() > 3 * key.size())
+        return false;
     return TextEquals(QString::fromUtf8(stored), key);
 }
 
@@ -120,9 +124,11 @@ QString GetPref(const QString &key)
     if (!in)
         return QString();
     while (!in->EOF_()) {
-        const Entry entry = Split(in->ReadLineBytes());
-        if (KeyMatches(entry.key, key))
-            return QString::fromUtf8(entry.value);
+        const QByteArray line = in->ReadLineBytes();
+        // The value is taken only from the line that has the key.
+        const qsizetype first = line.indexOf('=');
+        if (KeyMatches(first < 0 ? line : line.left(first), key))
+            return QString::fromUtf8(Split(line).value);
     }
     return QString();
 }

@@ -131,9 +131,18 @@ std::optional<QByteArray> TextInputStream::ReadLineBytes(qsizetype maxLength)
         }
     }
     QByteArray line;
-    if (!tooLong)
+    const bool atLineEnd = end < m_buffer.size();
+    if (!tooLong && m_pos == 0 && end > kChunk) {
+        // A long line leaves as the buffer itself rather than as a copy of it.
+        QByteArray rest = m_buffer.mid(end);
+        line = std::move(m_buffer);
+        line.truncate(end);
+        m_buffer = std::move(rest);
+        end = 0;
+    } else if (!tooLong) {
         line = m_buffer.mid(m_pos, end - m_pos);
-    m_pos = end < m_buffer.size() ? end + 1 : end;
+    }
+    m_pos = atLineEnd ? end + 1 : end;
     if (m_pos >= m_buffer.size())
         Fill();
     if (line.endsWith('\r'))
