@@ -145,12 +145,16 @@ TEST_F(DialogTest, PreferencesShowTheStoredSettings)
     };
     const EightSettings defaults{kTrue, kFalse, u"3"_s, kFalse, kFalse, kFalse, kFalse, kTrue};
     const Case cases[] = {
-        {"no preferences file", true, {}, {kFalse, kFalse, u"3"_s, kFalse, kFalse, kFalse, kFalse, kFalse}},
+        // The question before a run is asked unless it was turned off in so many words, and
+        // the box shows what a run will do.
+        {"no preferences file", true, {}, {kTrue, kFalse, u"3"_s, kFalse, kFalse, kFalse, kFalse, kFalse}},
+        {"empty texts", false, {u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+         {kTrue, kFalse, u"3"_s, kFalse, kFalse, kFalse, kFalse, kFalse}},
         {"first-start defaults", false, defaults, defaults},
         {"every box on, 1 pass", false, {kTrue, kTrue, u"1"_s, kTrue, kTrue, kTrue, kTrue, kTrue},
          {kTrue, kTrue, u"1"_s, kTrue, kTrue, kTrue, kTrue, kTrue}},
         {"35 passes, other texts for true", false, {u"yes"_s, u"1"_s, u"35"_s, u"Truth"_s, u"on"_s, u""_s, kTrue, u"TRUE "_s},
-         {kFalse, kFalse, u"35"_s, kFalse, kFalse, kFalse, kTrue, kFalse}},
+         {kTrue, kFalse, u"35"_s, kFalse, kFalse, kFalse, kTrue, kFalse}},
         {"0 passes", false, {kFalse, kFalse, u"0"_s, kFalse, kFalse, kFalse, kFalse, kFalse}, {kFalse, kFalse, u"3"_s, kFalse, kFalse, kFalse, kFalse, kFalse}},
         {"36 passes", false, {kFalse, kFalse, u"36"_s, kFalse, kFalse, kFalse, kFalse, kFalse}, {kFalse, kFalse, u"3"_s, kFalse, kFalse, kFalse, kFalse, kFalse}},
         {"empty passes", false, {kFalse, kFalse, u""_s, kFalse, kFalse, kFalse, kFalse, kFalse}, {kFalse, kFalse, u"3"_s, kFalse, kFalse, kFalse, kFalse, kFalse}},

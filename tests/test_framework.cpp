@@ -13,6 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <limits>
+#include <optional>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +156,36 @@ TEST_F(FrameworkTest, TextFilesAreOnlyRegularFilesAndNeverBlock)
     EXPECT_EQ(in->ReadLine(), u"één"_s);
     EXPECT_EQ(in->ReadLineBytes(), QByteArray("\xff\xfe raw"));
     EXPECT_TRUE(in->EOF_()) << "the last line end starts no extra line";
+}
+
+TEST_F(FrameworkTest, LinesAreSplitAtTheirEndsWhateverTheirLength)
+{
+    const QByteArray longLine(200000, 'x');
+    const qsizetype any = std::numeric_limits<qsizetype>::max();
+    struct Case {
+        const char *what;
+        QByteArray content;
+        qsizetype maxLength;
+        QList<std::optional<QByteArray>> lines; // nothing: a line passed over as too long
+    };
+    const Case cases[] = {
+        {"a last line without a line end", "a\nb", any, {"a", "b"}},
+        {"CRLF line ends", "a\r\nb\r\n", any, {"a", "b"}},
+        {"a line over many chunks", longLine + "\nz\n", any, {longLine, "z"}},
+        {"a long last line without a line end", "z\n" + longLine, any, {"z", longLine}},
+        {"lines longer than the limit", "abcd\nabcde\nab\r\nabcd\r\n", 4, {"abcd", std::nullopt, "ab", "abcd"}},
+        {"a long line beyond the limit", longLine + "\nq", 4, {std::nullopt, "q"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = MakeFile(u"lines"_s, c.content);
+        std::unique_ptr<TextInputStream> in = TextInputStream::Open(AT_FDCWD, QFile::encodeName(path));
+        ASSERT_TRUE(in);
+        QList<std::optional<QByteArray>> lines;
+        while (!in->EOF_())
+            lines << in->ReadLineBytes(c.maxLength);
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 TEST_F(FrameworkTest, ControlsKeepTheirLockedEdgesAndListColumnsTheirShares)

@@ -2,10 +2,12 @@
 
 #include "framework/Label.h"
 #include "framework/Listbox.h"
+#include "framework/TextStreams.h"
 #include "mainwindow/ItemListFile.h"
 #include "mainwindow/MainWindow.h"
 #include "support/ModalAnswer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -30,6 +32,25 @@ QList<int> SelectedRows(const Listbox &list)
             rows << row;
     }
     return rows;
+}
+
+// Linux: writing 5 to clear_refs makes the peak resident size start again from the current one.
+bool ResetPeakMemory()
+{
+    QFile file(u"/proc/self/clear_refs"_s);
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+qint64 PeakMemoryKB()
+{
+    QFile file(u"/proc/self/status"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
 } // namespace
@@ -107,19 +128,21 @@ TEST_F(ListFileTest, ListFileThatIsALinkNeverReachesItsTarget)
     EXPECT_EQ(ReadFile(ListFilePath()), (item + u'\n').toUtf8());
 }
 
-TEST_F(ListFileTest, AListFileLinkThatCannotBeDeletedIsNotWrittenThrough)
+TEST_F(ListFileTest, AListFileLinkIsReplacedWithoutBeingDeletedFirst)
 {
     SetSave(true);
     const QString precious = MakeFile(u"precious.txt"_s, "keep me");
     Globals::SaveFileName();
     ASSERT_TRUE(QFile::link(precious, ListFilePath()));
-    Add(MakeFile(u"item"_s));
-    // As in a settings folder that became read-only.
+    const QString item = MakeFile(u"item"_s);
+    Add(item);
+    // As in a settings folder where deleting fails: the new list takes the link's place.
     FolderItem::SetDeleteFailureHook([](const FolderItem &) { return EACCES; });
     Globals::SaveList();
     FolderItem::SetDeleteFailureHook(nullptr);
     EXPECT_EQ(ReadFile(precious), QByteArray("keep me"));
-    EXPECT_TRUE(QFileInfo(ListFilePath()).isSymLink());
+    EXPECT_FALSE(QFileInfo(ListFilePath()).isSymLink());
+    EXPECT_EQ(ReadFile(ListFilePath()), (item + u'\n').toUtf8());
 }
 
 TEST_F(ListFileTest, PathsWithDotComponentsNameNoItem)
@@ -135,6 +158,25 @@ TEST_F(ListFileTest, PathsWithDotComponentsNameNoItem)
     window->LoadList(0);
     EXPECT_EQ(list->ListCount(), 0);
     EXPECT_EQ(CountLine(), u"0 items for shredding"_s);
+}
+
+TEST_F(ListFileTest, AFailedSaveKeepsTheOldList)
+{
+    SetSave(true);
+    const QString kept = MakeFile(u"kept.txt"_s);
+    Add(kept);
+    Globals::SaveList();
+    const QByteArray old = ReadFile(ListFilePath());
+    for (int i = 0; i < 5; ++i)
+        Add(MakeFile(u"new %1.txt"_s.arg(i)));
+    int writes = 0;
+    TextOutputStream::SetWriteFailureHook([&] { return ++writes > 3; });
+    Globals::SaveList();
+    TextOutputStream::SetWriteFailureHook(nullptr);
+    EXPECT_GT(writes, 3);
+    EXPECT_EQ(ReadFile(ListFilePath()), old);
+    EXPECT_EQ(QFileInfo(ListFilePath()).dir().entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "no half-written file is left beside the list and the settings";
 }
 
 TEST_F(ListFileTest, TwoHundredRowsAskFirst)
@@ -204,6 +246,26 @@ TEST_F(ListFileTest, PathsThatAreNotUtf8OrHoldLineBreaks)
     EXPECT_EQ(window->RowItem(0)->NativePath(), odd);
     EXPECT_TRUE(window->RowItem(0)->Exists());
     EXPECT_EQ(window->RowItemPath(1), plain);
+}
+
+TEST_F(ListFileTest, ALineLongerThanAnyPathIsPassedOverQuicklyAndUnheld)
+{
+    SetSave(true);
+    const QString file = MakeFile(u"ok.txt"_s);
+    Globals::SaveFileName();
+    WriteFileWithHole(ListFilePath(), "/", 100 * 1000 * 1000, "\n" + QFile::encodeName(file) + '\n');
+    const bool measured = ResetPeakMemory();
+    const qint64 before = PeakMemoryKB();
+
+    QElapsedTimer clock;
+    clock.start();
+    window->LoadList(0);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(Rows(), QStringList{file});
+    if (measured) {
+        // Well below the line's 100 MB: what the first row's icon and the sanitizers take.
+        EXPECT_LT(PeakMemoryKB() - before, 50 * 1024) << "the long line is not held in memory";
+    }
 }
 
 TEST_F(ListFileTest, BadListFileStartsWithWhatExists)

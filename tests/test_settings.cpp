@@ -4,8 +4,11 @@
 #include "support/Sandbox.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -39,13 +42,14 @@ TEST(SettingsFileName, IsMadeFromTheExecutableName)
         EXPECT_EQ(PrefFileName(executable), expected) << qPrintable(executable);
 }
 
-TEST_F(SettingsStoreTest, MissingFileReadsEmptyAndTheFirstStoreCreatesIt)
+TEST_F(SettingsStoreTest, MissingFileReadsEmptyAndOnlyAStoreCreatesIt)
 {
-    ASSERT_FALSE(QFileInfo::exists(Folder()));
+    // Under a fresh home not even the configuration folder exists.
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_TRUE(QDir(config).removeRecursively());
     EXPECT_EQ(GetPref(Settings::Passes), u""_s);
-    EXPECT_TRUE(QFileInfo(Folder()).isDir()) << "every call makes the settings folder";
-    EXPECT_FALSE(QFileInfo::exists(PrefsPath()));
     EXPECT_EQ(PrefFileName(), u""_s);
+    EXPECT_FALSE(QFileInfo::exists(config)) << "reading creates no folder";
 
     PutPref(Settings::Passes, u"5"_s);
     EXPECT_EQ(Prefs(), "Passes=5\n");
@@ -102,20 +106,62 @@ TEST_F(SettingsStoreTest, BinaryAndHugeLinesSurviveAStoreUnchanged)
     EXPECT_EQ(Prefs(), "X=5\n" + binary + "\n" + huge + "\nY=2\n");
 }
 
-TEST_F(SettingsStoreTest, AFailedRewriteLeavesTheOldFileAsItWas)
+TEST_F(SettingsStoreTest, SettingsAreStoredWholeOrNotAtAll)
 {
-    const QByteArray before = "ConfirmShred=True\nPasses=4\nSave=True\n";
+    struct Case {
+        const char *what;
+        std::optional<QByteArray> before;
+    };
+    const Case cases[] = {
+        {"a new file", std::nullopt},
+        {"a rewrite", QByteArray("ConfirmShred=True\nPasses=4\nSave=True\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Folder()).removeRecursively();
+        if (c.before)
+            WritePrefs(*c.before);
+        int writes = 0;
+        TextOutputStream::SetWriteFailureHook([&] { return ++writes > 2; });
+        PutPrefs(Settings::FirstStartDefaults());
+        PutPref(Settings::Passes, u"5"_s);
+        TextOutputStream::SetWriteFailureHook(nullptr);
+        EXPECT_GT(writes, 2);
+        EXPECT_EQ(QFileInfo::exists(PrefsPath()), c.before.has_value()) << "no empty or cut-off file";
+        EXPECT_EQ(Prefs(), c.before.value_or(QByteArray()));
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            c.before ? QStringList{QFileInfo(PrefsPath()).fileName()} : QStringList())
+            << "no temporary file is left behind";
+    }
+
+    // All together in one rewrite: changed in place, new ones appended.
+    PutPrefs({{Settings::Passes, u"7"_s}, {u"New"_s, u"x"_s}, {Settings::ConfirmShred, u"False"_s}});
+    EXPECT_EQ(Prefs(), "ConfirmShred=False\nPasses=7\nSave=True\nNew=x\n");
+}
+
+TEST_F(SettingsStoreTest, AWriteProtectedSettingsFileIsLeftAlone)
+{
+    const QByteArray before = "ConfirmShred=True\nPasses=4\n";
     WritePrefs(before);
-    int writes = 0;
-    TextOutputStream::SetWriteFailureHook([&] { return ++writes > 2; });
+    const QByteArray path = QFile::encodeName(PrefsPath());
+    ASSERT_EQ(::chmod(path.constData(), 0444), 0);
     PutPref(Settings::Passes, u"5"_s);
-    TextOutputStream::SetWriteFailureHook(nullptr);
-    EXPECT_GT(writes, 2);
+    PutPref(Settings::ConfirmShred, u"False"_s);
     EXPECT_EQ(Prefs(), before);
-    EXPECT_EQ(GetPref(Settings::ConfirmShred), u"True"_s);
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList{QFileInfo(PrefsPath()).fileName()})
-        << "no temporary file is left behind";
+    struct stat st;
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(GetPref(Settings::Passes), u"4"_s);
+}
+
+TEST_F(SettingsStoreTest, AHundredMegabyteLineIsReadInLinearTime)
+{
+    QDir().mkpath(Folder());
+    WriteFileWithHole(PrefsPath(), "X=1\nJunk=", 100 * 1000 * 1000, "\nPasses=7\n");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(GetPref(Settings::Passes), u"7"_s);
+    EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST_F(SettingsStoreTest, ARewriteKeepsThePermissionsAndALinkedSettingsFileStaysALink)

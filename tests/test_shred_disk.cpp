@@ -1,9 +1,7 @@
 // What reaches the disk: files shredded on a real ext4 file system in a loop image leave no
 // trace of their content anywhere on the image once it is unmounted.
 #include "ShredFixture.h"
-
-#include <QProcess>
-#include <QStandardPaths>
+#include "support/SmallDisk.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,19 +21,6 @@ QByteArray Markers(qint64 size)
     return content;
 }
 
-bool RunTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 } // namespace
 
 class ShredOnDisk : public ShredFixture {
@@ -43,27 +28,15 @@ protected:
     void SetUp() override
     {
         ShredFixture::SetUp();
-        if (!RunningAsRoot())
-            GTEST_SKIP() << "mounting a loop image needs root";
-        const QString mkfs
-            = QStandardPaths::findExecutable(u"mkfs.ext4"_s, {u"/usr/sbin"_s, u"/sbin"_s, u"/usr/bin"_s});
-        if (mkfs.isEmpty())
-            GTEST_SKIP() << "mkfs.ext4 (e2fsprogs) is not installed";
         m_image = PathIn(u"disk.img"_s);
-        QFile image(m_image);
-        ASSERT_TRUE(image.open(QIODevice::WriteOnly) && image.resize(64 * 1024 * 1024));
-        image.close();
-        ASSERT_TRUE(RunTool(mkfs, {u"-q"_s, u"-F"_s, m_image}));
         m_mount = MakeFolder(u"mnt"_s);
-        if (!RunTool(u"mount"_s, {u"-o"_s, u"loop"_s, m_image, m_mount}))
-            GTEST_SKIP() << "this machine does not allow mounting a loop image";
-        m_mounted = true;
+        if (const QString why = m_disk.Mount(m_image, 64 * 1024 * 1024, m_mount); !why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
     }
 
     void TearDown() override
     {
-        if (m_mounted)
-            RunTool(u"umount"_s, {m_mount});
+        m_disk.Unmount();
         ShredFixture::TearDown();
     }
 
@@ -79,15 +52,11 @@ protected:
         return path;
     }
 
-    bool Unmount()
-    {
-        m_mounted = !RunTool(u"umount"_s, {m_mount});
-        return !m_mounted;
-    }
+    bool Unmount() { return m_disk.Unmount(); }
 
     QString m_image;
     QString m_mount;
-    bool m_mounted = false;
+    SmallDisk m_disk;
 };
 
 TEST_F(ShredOnDisk, NoContentIsLeftOnTheImage)

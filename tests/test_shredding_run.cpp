@@ -14,8 +14,10 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,6 +28,8 @@ protected:
     {
         ShredFixture::SetUp();
         List().DeleteAllRows();
+        // Runs start unasked unless a test wants the question.
+        SetOn(Settings::ConfirmShred, false);
     }
 
     Listbox &List() { return *W().Listbox1(); }
@@ -37,19 +41,6 @@ protected:
         for (int row = 0; row < List().ListCount(); ++row)
             names << List().Cell(row, 0);
         return names;
-    }
-    // Answers the next question with the button and notes what it asked.
-    void AnswerQuestion(const QString &button, QString *question, int timeoutMs = 5000)
-    {
-        AnswerNextModal(
-            [button, question](QWidget *modal) {
-                auto *ask = qobject_cast<AskWindow *>(modal);
-                if (!ask)
-                    return;
-                *question = ask->stMsg()->Text();
-                QTest::mouseClick(button == u"Yes"_s ? ask->btnYes() : ask->btnNo(), Qt::LeftButton);
-            },
-            timeoutMs);
     }
     void ExpectIdleWindow()
     {
@@ -104,6 +95,46 @@ TEST_F(ShreddingRun, QuestionNamesWhatWillBeShreddedAndNoChangesNothing)
         EXPECT_FALSE(Globals::Shredding);
         EXPECT_TRUE(List().Enabled());
     }
+}
+
+TEST_F(ShreddingRun, OnlyAConfirmationSettingThatSaysFalseSkipsTheQuestion)
+{
+    struct Case {
+        const char *what;
+        std::optional<QByteArray> settings; // none: a FIFO in the file's place
+        bool asks;
+    };
+    const Case cases[] = {
+        {"an empty file", QByteArray(""), true},
+        {"binary bytes", QByteArray("\x00\xff\xfe ConfirmShred\x01=\x02\n\x80\x81", 12), true},
+        {"no ConfirmShred line", QByteArray("X=-1\nY=-1\nSave=False\nPasses=3\n"), true},
+        {"an empty value", QByteArray("ConfirmShred=\n"), true},
+        {"another word", QByteArray("ConfirmShred=no\n"), true},
+        {"a FIFO", std::nullopt, true},
+        {"the text of true", QByteArray("ConfirmShred=True\n"), true},
+        // Last, as no question comes: the wait for one must end before the next case.
+        {"the text of false", QByteArray("ConfirmShred=False\n"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        List().DeleteAllRows();
+        QFile::remove(PrefsPath());
+        if (c.settings)
+            WriteFile(PrefsPath(), *c.settings);
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(PrefsPath()).constData(), 0600), 0);
+        const QString file = MakeFile(u"chosen.txt"_s, "keep");
+        AddRow(file);
+        QString question;
+        AnswerQuestion(u"No"_s, &question, c.asks ? 5000 : 300);
+
+        W().ShredItems(false);
+
+        EXPECT_EQ(question, c.asks ? u"Are you sure you want to shred the item \"chosen.txt\"?"_s : QString());
+        EXPECT_EQ(Exists(file), c.asks);
+        EXPECT_EQ(List().ListCount(), c.asks ? 1 : 0);
+    }
+    QTest::qWait(350);
 }
 
 TEST_F(ShreddingRun, EmptyListAsksNothing)

@@ -1,9 +1,13 @@
 #include "support/Sandbox.h"
 
+#include <QDataStream>
 #include <QDeadlineTimer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+
+#include <algorithm>
 
 #include <signal.h>
 
@@ -107,22 +111,114 @@ TEST_F(SingleInstanceTest, ItemsHandedOverWhileAModalWindowIsUpWaitForIt)
     EXPECT_GE(lines.indexOf("modal closed"), 0);
 }
 
-TEST_F(SingleInstanceTest, ArgumentsKeepTheirBytesAndAreFoldedLikePaths)
+TEST_F(SingleInstanceTest, EveryArgumentIsTheItemTheSystemMeansByIt)
 {
-    const QByteArray name("bad\xff name.txt");
-    MakeFolder(u"sub"_s);
-    const QByteArray folder = QFile::encodeName(PathIn(u"sub"_s));
-    QProcess *first = Start(QStringLiteral(INSTANCE_PROBE), {});
-    ASSERT_TRUE(WaitForLine(first, "ready"));
+    // sub/lnk is a link to ../other/sub, so lnk/../secret is other/secret, not sub/secret.
+    MakeFile(u"other/sub/inner.txt"_s);
+    MakeFile(u"other/secret"_s);
+    MakeFile(u"sub/secret"_s);
+    MakeFolder(u"sub/x"_s);
+    ASSERT_TRUE(QFile::link(u"../other/sub"_s, PathIn(u"sub/lnk"_s)));
+    const QByteArray sub = QFile::encodeName(PathIn(u"sub"_s));
+    const QByteArray other = QFile::encodeName(PathIn(u"other"_s));
+    struct Case {
+        QString argument;
+        QByteArray opened; // "": no item
+    };
+    const Case cases[] = {
+        {u"lnk/../secret"_s, other + "/secret"},
+        {u"lnk"_s, sub + "/lnk"}, // the link, not the folder it points to
+        {u"lnk/.."_s, other},
+        {u"./x/../y//z"_s, sub + "/y/z"},
+        {u"missing/../secret"_s, ""},
+        // Options of Qt's are items here like any other argument.
+        {u"-reverse"_s, sub + "/-reverse"},
+        {u"-title"_s, sub + "/-title"},
+        {u"b.txt"_s, sub + "/b.txt"},
+        {u"-style"_s, sub + "/-style"},
+        {PathIn(u"other/secret"_s), other + "/secret"},
+    };
+    QStringList arguments;
+    QList<QByteArray> expected;
+    for (const Case &c : cases) {
+        arguments << c.argument;
+        if (!c.opened.isEmpty())
+            expected << "open " + c.opened;
+    }
+    // Last, bytes that no QString could carry, handed over by the shell.
+    expected << "open " + sub + "/bad\xff name.txt";
+    const QStringList command = QStringList{u"-c"_s, u"exec \"$0\" \"$@\" \"$(printf 'bad\\377 name.txt')\""_s,
+                                    QStringLiteral(INSTANCE_PROBE)}
+        + arguments;
+    const auto opened = [this](QProcess *process) {
+        QList<QByteArray> lines;
+        for (const QByteArray &line : m_seen[process].split('\n')) {
+            if (line.startsWith("open "))
+                lines << line;
+        }
+        return lines;
+    };
 
-    // The shell hands over bytes no QString could carry.
-    QProcess *second = Start(u"/bin/sh"_s,
-        {u"-c"_s, u"exec \"$0\" \"$(printf 'bad\\377 name.txt')\" ./x/../y//z"_s, QStringLiteral(INSTANCE_PROBE)},
-        QFile::decodeName(folder));
+    // As the first start's own arguments, then as those a later start hands over.
+    QProcess *first = Start(u"/bin/sh"_s, command, QFile::decodeName(sub));
+    ASSERT_TRUE(WaitForLine(first, expected.last()));
+    EXPECT_EQ(opened(first), expected);
+    m_seen[first].clear();
+    QProcess *second = Start(u"/bin/sh"_s, command, QFile::decodeName(sub));
     ASSERT_TRUE(second->waitForFinished(15000));
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_TRUE(WaitForLine(first, "open " + folder + '/' + name));
-    EXPECT_TRUE(WaitForLine(first, "open " + folder + "/y/z"));
+    ASSERT_TRUE(WaitForLine(first, expected.last()));
+    EXPECT_EQ(opened(first), expected);
+}
+
+TEST_F(SingleInstanceTest, ACallerWithoutAWholeMessageIsDropped)
+{
+    QProcess *first = Start(QStringLiteral(INSTANCE_PROBE), {});
+    ASSERT_TRUE(WaitForLine(first, "ready"));
+    const auto header = [](quint32 size, quint32 magic) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << size << magic;
+        return bytes;
+    };
+    const QByteArray countTooLarge = [&] {
+        QByteArray bytes = header(8, 0x54525631);
+        QDataStream out(&bytes, QIODevice::Append);
+        out << quint32(0x7fffffff);
+        return bytes;
+    }();
+    const QList<QByteArray> sent = {
+        QByteArray(), // connects and says nothing
+        header(100, 0x54525631), // half a message
+        header(0xfffffff0, 0x54525631), // longer than any message may be
+        countTooLarge, // a list longer than the message that holds it
+    };
+    QList<QLocalSocket *> callers;
+    for (const QByteArray &bytes : sent) {
+        auto *caller = new QLocalSocket;
+        callers << caller;
+        caller->connectToServer(PathIn(u"runtime/trevallonix-shredder.socket"_s));
+        ASSERT_TRUE(caller->waitForConnected(5000));
+        caller->write(bytes);
+        caller->flush();
+    }
+    const bool allDropped = QTest::qWaitFor(
+        [&callers] {
+            return std::all_of(callers.begin(), callers.end(),
+                [](QLocalSocket *c) { return c->state() == QLocalSocket::UnconnectedState; });
+        },
+        10000);
+    for (int i = 0; i < callers.size(); ++i)
+        EXPECT_EQ(callers[i]->state(), QLocalSocket::UnconnectedState) << "caller " << i;
+    EXPECT_TRUE(allDropped);
+    qDeleteAll(callers);
+
+    // The running copy still takes what a later start hands over.
+    const QString file = MakeFile(u"after.txt"_s);
+    QProcess *later = Start(QStringLiteral(INSTANCE_PROBE), {file});
+    ASSERT_TRUE(later->waitForFinished(15000));
+    EXPECT_EQ(later->exitCode(), 0);
+    EXPECT_TRUE(WaitForLine(first, "open " + QFile::encodeName(file)));
 }
 
 TEST_F(SingleInstanceTest, ALockLeftByACrashedCopyDoesNotBlockTheNextStart)

@@ -25,10 +25,9 @@ MenuItem *EditMenu()
 
 void App::Event_Open()
 {
-    if (SupPrefs::PrefFileName().isEmpty()) {
-        for (const Settings::Setting &setting : Settings::All())
-            SupPrefs::PutPref(setting.key, setting.firstStartDefault);
-    }
+    // Stored in one go: a file left with only some of them would read the rest as "".
+    if (SupPrefs::PrefFileName().isEmpty())
+        SupPrefs::PutPrefs(Settings::FirstStartDefaults());
     Globals::Shredding = false;
     Globals::Aborted = false;
     class MainWindow &window = MainWindow();

@@ -26,6 +26,11 @@ bool IsOn(const QString &stored)
     return TextEquals(stored, TrueText());
 }
 
+bool IsOff(const QString &stored)
+{
+    return TextEquals(stored, FalseText());
+}
+
 const std::array<Setting, 13> &All()
 {
     // X and Y of -1 lie off the screen, so the first window is centred.
@@ -54,6 +59,14 @@ QString FirstStartDefault(const QString &key)
             return setting.firstStartDefault;
     }
     return QString();
+}
+
+QList<std::pair<QString, QString>> FirstStartDefaults()
+{
+    QList<std::pair<QString, QString>> defaults;
+    for (const Setting &setting : All())
+        defaults.append({setting.key, setting.firstStartDefault});
+    return defaults;
 }
 
 } // namespace Settings

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <array>
+#include <utility>
 
 // Every setting the program keeps, with its first-start default, in the order in which a
 // first start stores them. Readers and writers name keys through this table only.
@@ -33,10 +35,14 @@ QString FalseText();
 QString BoolText(bool value);
 // A stored text counts as on only when it equals the text of true.
 bool IsOn(const QString &stored);
+// A stored text counts as off for certain only when it equals the text of false.
+bool IsOff(const QString &stored);
 
 const std::array<Setting, 13> &All();
 
 // The default of one key; "" for a key that is not in the table.
 QString FirstStartDefault(const QString &key);
+// Every key with its first-start default, in the table's order.
+QList<std::pair<QString, QString>> FirstStartDefaults();
 
 } // namespace Settings

@@ -6,6 +6,7 @@
 #include "framework/UserFolders.h"
 #include "framework/TextStreams.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -33,14 +34,17 @@ Entry Split(const QByteArray &line)
 
 bool KeyMatches(const QByteArray &stored, const QString &key)
 {
+    // No character takes more than three bytes for each of its UTF-16 units: a longer text
+    // cannot match, and is not decoded (a damaged file may hold a line of many megabytes).
+    if (stored.size() > 3 * key.size())
+        return false;
     return TextEquals(QString::fromUtf8(stored), key);
 }
 
+// Reading looks at the folder as it is; only a store makes it.
 FolderItem PrefFile()
 {
-    FolderItem folder = SupPrefs::SettingsFolder();
-    folder.CreateAsFolder();
-    return folder.Child(SupPrefs::PrefFileName(ExecutableFile().Name()));
+    return SupPrefs::SettingsFolder().Child(SupPrefs::PrefFileName(ExecutableFile().Name()));
 }
 
 } // namespace
@@ -61,20 +65,24 @@ QString PrefFileName(const QString &executableName)
     return name + u".prefs"_s;
 }
 
+void CreateSettingsFolder()
+{
+    SpecialFolder::CreatePreferences();
+    SettingsFolder().CreateAsFolder();
+}
+
 void PutPref(const QString &key, const QString &value)
 {
-    FolderItem file = PrefFile();
-    if (!file.Exists()) {
-        std::unique_ptr<TextOutputStream> out = file.CreateTextFile();
-        if (out) {
-            out->WriteLine(key + u'=' + value);
-            out->Close();
-        }
-        return;
-    }
+    PutPrefs({{key, value}});
+}
 
+void PutPrefs(const QList<std::pair<QString, QString>> &settings)
+{
+    CreateSettingsFolder();
+    FolderItem file = PrefFile();
     std::vector<Entry> entries;
-    {
+    const bool exists = file.Exists();
+    if (exists) {
         std::unique_ptr<TextInputStream> in = file.OpenAsTextFile();
         if (!in)
             return;
@@ -88,20 +96,18 @@ void PutPref(const QString &key, const QString &value)
             return;
     }
 
-    bool found = false;
-    for (Entry &entry : entries) {
-        if (KeyMatches(entry.key, key)) {
-            entry.value = value.toUtf8();
-            found = true;
-            break;
-        }
+    for (const auto &[key, value] : settings) {
+        const auto found = std::find_if(
+            entries.begin(), entries.end(), [&key](const Entry &entry) { return KeyMatches(entry.key, key); });
+        if (found != entries.end())
+            found->value = value.toUtf8();
+        else
+            entries.push_back({key.toUtf8(), value.toUtf8()});
     }
-    if (!found)
-        entries.push_back({key.toUtf8(), value.toUtf8()});
 
-    // The old file stays until the new one is complete: an empty settings file would read
-    // as every setting off.
-    std::unique_ptr<TextOutputStream> out = file.ReplaceTextFile();
+    // The old file stays until the new one is complete, and a new one appears whole or not
+    // at all: an empty or cut-off settings file would lose settings the user chose.
+    std::unique_ptr<TextOutputStream> out = exists ? file.ReplaceTextFile() : file.CreateNewTextFile();
     if (!out)
         return;
     for (const Entry &entry : entries)
@@ -118,9 +124,11 @@ QString GetPref(const QString &key)
     if (!in)
         return QString();
     while (!in->EOF_()) {
-        const Entry entry = Split(in->ReadLineBytes());
-        if (KeyMatches(entry.key, key))
-            return QString::fromUtf8(entry.value);
+        const QByteArray line = in->ReadLineBytes();
+        // The value is taken only from the line that has the key.
+        const qsizetype first = line.indexOf('=');
+        if (KeyMatches(first < 0 ? line : line.left(first), key))
+            return QString::fromUtf8(Split(line).value);
     }
     return QString();
 }
@@ -128,6 +136,11 @@ QString GetPref(const QString &key)
 bool PrefIsOn(const QString &key)
 {
     return Settings::IsOn(GetPref(key));
+}
+
+bool PrefIsOff(const QString &key)
+{
+    return Settings::IsOff(GetPref(key));
 }
 
 QString PrefFileName()

@@ -102,7 +102,8 @@ void PrefsWindow::CreateControls0()
 
 void PrefsWindow::Event_Open()
 {
-    m_cbConfirmDelete->SetValue(SupPrefs::PrefIsOn(Settings::ConfirmShred));
+    // Checked whenever a run would ask, which it does unless the setting reads as off.
+    m_cbConfirmDelete->SetValue(!SupPrefs::PrefIsOff(Settings::ConfirmShred));
     m_cbSave->SetValue(SupPrefs::PrefIsOn(Settings::Save));
     m_cbIgnoreFolders->SetValue(SupPrefs::PrefIsOn(Settings::IgnoreFolders));
     m_cbShowFileNames->SetValue(SupPrefs::PrefIsOn(Settings::ShowFileNames));

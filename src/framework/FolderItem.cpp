@@ -334,3 +334,8 @@ std::optional<FolderItem> GetFolderItem(const QByteArray &nativePath)
         return item;
     return FolderItem::FromNativePath(QByteArray(resolved));
 }
+
+qsizetype FolderItem::MaxPathLength()
+{
+    return PATH_MAX;
+}

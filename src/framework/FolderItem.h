@@ -75,11 +75,13 @@ public:
     void CreateAsFolder();
     int LastErrorCode() const { return m_lastError; }
 
-    // Text files, UTF-8 with "\n" line ends. Both answer no stream when the file cannot be
-    // opened, or when it is not a regular file.
+    // Text files, UTF-8 with "\n" line ends. Reading answers no stream when the file cannot
+    // be opened, or when it is not a regular file. A file created is written whole: it takes
+    // the item's place only once complete, replacing a file or a link, never writing through
+    // one (see TextOutputStream::Create).
     std::unique_ptr<TextInputStream> OpenAsTextFile() const;
     std::unique_ptr<TextOutputStream> CreateTextFile();
-    // The same for a file that must be new: no stream when anything has the name already,
+    // The same for a file that must be new: nothing is written when anything has the name,
     // a link included.
     std::unique_ptr<TextOutputStream> CreateNewTextFile();
     // A new version of an existing file that takes the old one's place only once it is
@@ -87,6 +89,9 @@ public:
     std::unique_ptr<TextOutputStream> ReplaceTextFile();
 
     bool operator==(const FolderItem &other) const { return m_path == other.m_path; }
+
+    // The longest path the system takes, in bytes.
+    static qsizetype MaxPathLength();
 
 private:
     friend class BinaryStream;

@@ -14,7 +14,10 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <typeinfo>
 
 #include <unistd.h>
@@ -47,23 +50,33 @@ void SetUpIconTheme()
     QIcon::setFallbackThemeName(u"hicolor"_s);
 }
 
-// An argument as an absolute path, folded as the shell would ("a/./b", "a/../b", "a//b"), on
-// the bytes themselves so that a name that is not valid UTF-8 stays what it is.
-QByteArray AbsoluteArgument(const QByteArray &argument)
+// The item an argument names, as every other program takes it: a relative argument is taken
+// from the working folder, and ".." is resolved by the system, through the real parent of
+// what stands before it (for a link, the parent of the folder it points to). The components
+// after the last ".." stay as given, so a link named last is the link itself; "." and
+// repeated "/" change nothing. No item when what stands before a ".." does not exist. The
+// bytes are kept as they are, so a name that is not valid UTF-8 stays what it is.
+std::optional<QByteArray> AbsoluteArgument(const QByteArray &argument)
 {
     const QByteArray path = argument.startsWith('/') ? argument : QFile::encodeName(QDir::currentPath()) + '/' + argument;
-    QList<QByteArray> parts;
-    for (const QByteArray &part : path.split('/')) {
+    QList<QByteArray> parts = path.split('/');
+    QByteArray absolute;
+    const qsizetype lastUp = parts.lastIndexOf("..");
+    if (lastUp >= 0) {
+        char resolved[PATH_MAX];
+        if (!::realpath(parts.mid(0, lastUp + 1).join('/').constData(), resolved))
+            return std::nullopt;
+        absolute = resolved;
+        parts = parts.mid(lastUp + 1);
+    }
+    for (const QByteArray &part : std::as_const(parts)) {
         if (part.isEmpty() || part == ".")
             continue;
-        if (part == "..") {
-            if (!parts.isEmpty())
-                parts.removeLast();
-            continue;
-        }
-        parts << part;
+        if (!absolute.endsWith('/'))
+            absolute += '/';
+        absolute += part;
     }
-    return '/' + parts.join('/');
+    return absolute.isEmpty() ? QByteArray("/") : absolute;
 }
 
 // Another start handed over its paths (none: it asked for the main window). While a modal
@@ -181,13 +194,20 @@ void FrameworkRunTime::OpenDocuments(const QList<QByteArray> &documents)
 
 int FrameworkRunTime::Run(int argc, char **argv, void (*startup)())
 {
-    FrameworkRunTime runTime(argc, argv);
+    // The program has no options: every argument is an item to open, "-reverse" or
+    // "-style" too. Qt would take such arguments as its own, so it sees the program's name
+    // alone.
+    static char fallbackName[] = "trevallonix-shredder";
+    int qtArgc = 1;
+    char *qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
+    FrameworkRunTime runTime(qtArgc, qtArgv);
 
-    // Qt has taken its own options out of argv; what is left are the items to open.
     QList<QByteArray> documents;
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] != '\0')
-            documents << AbsoluteArgument(QByteArray(argv[i]));
+        if (argv[i][0] == '\0')
+            continue;
+        if (const std::optional<QByteArray> path = AbsoluteArgument(QByteArray(argv[i])))
+            documents << *path;
     }
 
     SingleInstance instance;

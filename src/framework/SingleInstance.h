@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
 
@@ -31,6 +32,10 @@ signals:
 
 private:
     void Accept();
+    // Answers the caller once its whole message is in; false while it is still arriving.
+    bool Receive(QLocalSocket *socket);
+    void Drop(QLocalSocket *socket);
+    void Finish(QLocalSocket *socket);
 
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;

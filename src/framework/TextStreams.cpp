@@ -1,9 +1,12 @@
 #include "framework/TextStreams.h"
 
+#include <QRandomGenerator>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,9 +19,9 @@ constexpr qsizetype kChunk = 64 * 1024;
 std::function<bool()> g_writeFailureHook;
 
 // Opens without blocking (a FIFO must not hang the program) and accepts only a regular file.
-int OpenRegular(int folderFd, const QByteArray &name, int flags, mode_t mode = 0)
+int OpenRegular(int folderFd, const QByteArray &name, int flags)
 {
-    const int fd = ::openat(folderFd, name.constData(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    const int fd = ::openat(folderFd, name.constData(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat st;
@@ -30,6 +33,32 @@ int OpenRegular(int folderFd, const QByteArray &name, int flags, mode_t mode = 0
     if (fl >= 0)
         ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     return fd;
+}
+
+// A name beside the given one that nothing has yet, made as an empty file only this call
+// can have made; -1 when none can be made.
+int MakeTemporary(int folderFd, const QByteArray &name, mode_t mode, QByteArray &temporary)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = name + '.';
+        for (int i = 0; i < 6; ++i)
+            temporary += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        const int fd
+            = ::openat(folderFd, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Root passes every permission check; a file that its owner made read-only is still meant to
+// stay as it is.
+bool MayWrite(const char *path, const struct stat &st)
+{
+    if (::access(path, W_OK) != 0)
+        return false;
+    return st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR) != 0;
 }
 
 } // namespace
@@ -53,6 +82,7 @@ TextInputStream::~TextInputStream()
     Close();
 }
 
+// Appends the next chunk of the file, after dropping the lines already read.
 bool TextInputStream::Fill()
 {
     if (m_fd < 0 || m_atEnd)
@@ -77,27 +107,54 @@ bool TextInputStream::Fill()
     return true;
 }
 
-QByteArray TextInputStream::ReadLineBytes()
+std::optional<QByteArray> TextInputStream::ReadLineBytes(qsizetype maxLength)
 {
+    bool tooLong = false;
+    // How many bytes from the line's start are known to hold no line end: each byte is
+    // searched once, however many chunks the line spans.
+    qsizetype searched = 0;
+    qsizetype end;
     for (;;) {
-        const qsizetype newline = m_buffer.indexOf('\n', m_pos);
-        if (newline >= 0) {
-            QByteArray line = m_buffer.mid(m_pos, newline - m_pos);
-            m_pos = newline + 1;
-            if (line.endsWith('\r'))
-                line.chop(1);
-            if (m_pos >= m_buffer.size())
-                Fill();
-            return line;
+        end = m_buffer.indexOf('\n', m_pos + searched);
+        if (end >= 0)
+            break;
+        searched = m_buffer.size() - m_pos;
+        // One byte more may be the "\r" of a "\r\n" line end.
+        if (searched - 1 > maxLength) {
+            tooLong = true;
+            m_pos = m_buffer.size();
+            searched = 0;
         }
         if (!Fill()) {
-            QByteArray line = m_buffer.mid(m_pos);
-            m_pos = m_buffer.size();
-            if (line.endsWith('\r'))
-                line.chop(1);
-            return line;
+            end = m_buffer.size();
+            break;
         }
     }
+    QByteArray line;
+    const bool atLineEnd = end < m_buffer.size();
+    if (!tooLong && m_pos == 0 && end > kChunk) {
+        // A long line leaves as the buffer itself rather than as a copy of it.
+        QByteArray rest = m_buffer.mid(end);
+        line = std::move(m_buffer);
+        line.truncate(end);
+        m_buffer = std::move(rest);
+        end = 0;
+    } else if (!tooLong) {
+        line = m_buffer.mid(m_pos, end - m_pos);
+    }
+    m_pos = atLineEnd ? end + 1 : end;
+    if (m_pos >= m_buffer.size())
+        Fill();
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (tooLong || line.size() > maxLength)
+        return std::nullopt;
+    return line;
+}
+
+QByteArray TextInputStream::ReadLineBytes()
+{
+    return *ReadLineBytes(std::numeric_limits<qsizetype>::max());
 }
 
 QString TextInputStream::ReadLine()
@@ -120,46 +177,46 @@ void TextInputStream::Close()
 
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(int folderFd, const QByteArray &name)
 {
-    const int fd = OpenRegular(folderFd, name, O_WRONLY | O_CREAT, 0666);
-    if (fd < 0)
+    struct stat st;
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)
+        && !S_ISLNK(st.st_mode))
         return nullptr;
-    if (::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<TextOutputStream>(new TextOutputStream(fd));
+    return Begin(folderFd, name, Commit::Replace, std::nullopt);
 }
 
 std::unique_ptr<TextOutputStream> TextOutputStream::CreateNew(int folderFd, const QByteArray &name)
 {
-    const int fd = OpenRegular(folderFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-    if (fd < 0)
-        return nullptr;
-    return std::unique_ptr<TextOutputStream>(new TextOutputStream(fd));
+    return Begin(folderFd, name, Commit::OnlyWhereNothingIs, std::nullopt);
 }
 
 std::unique_ptr<TextOutputStream> TextOutputStream::Replace(const QByteArray &path)
 {
-    // The file a link points to is the one replaced, so that the link stays in place.
     char resolved[PATH_MAX];
     if (!::realpath(path.constData(), resolved))
         return nullptr;
     const QByteArray target(resolved);
     struct stat st;
-    if (::stat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode) || !MayWrite(target.constData(), st))
         return nullptr;
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    return Begin(AT_FDCWD, target, Commit::Replace, st.st_mode & 07777);
+}
+
+std::unique_ptr<TextOutputStream> TextOutputStream::Begin(
+    int folderFd, const QByteArray &name, Commit commit, std::optional<mode_t> mode)
+{
+    std::unique_ptr<TextOutputStream> stream(new TextOutputStream);
+    stream->m_name = name;
+    stream->m_commit = commit;
+    // The stream may outlive whatever holds the folder open.
+    stream->m_folderFd = folderFd == AT_FDCWD ? AT_FDCWD : ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (stream->m_folderFd == -1)
         return nullptr;
-    if (::fchmod(fd, st.st_mode & 07777) != 0) {
-        ::close(fd);
-        ::unlink(temporary.constData());
+    stream->m_fd = MakeTemporary(stream->m_folderFd, name, mode.value_or(0666), stream->m_temporaryName);
+    if (stream->m_fd < 0)
         return nullptr;
-    }
-    std::unique_ptr<TextOutputStream> stream(new TextOutputStream(fd));
-    stream->m_temporaryPath = temporary;
-    stream->m_replacedPath = target;
+    // The new file's permissions are the old file's exactly, whatever the umask.
+    if (mode && ::fchmod(stream->m_fd, *mode) != 0)
+        return nullptr;
     return stream;
 }
 
@@ -168,42 +225,45 @@ void TextOutputStream::SetWriteFailureHook(std::function<bool()> hook)
     g_writeFailureHook = std::move(hook);
 }
 
-TextOutputStream::TextOutputStream(int fd)
-    : m_fd(fd)
-{
-}
-
 TextOutputStream::~TextOutputStream()
 {
-    // A replacement that was never closed is abandoned, not committed half written.
-    if (!m_temporaryPath.isEmpty())
-        m_failed = true;
+    // A file that was never closed is abandoned, not put in place half written.
+    m_failed = true;
     Close();
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
 }
 
-void TextOutputStream::WriteAll(const char *data, qsizetype size)
+void TextOutputStream::Flush()
 {
-    while (size > 0 && m_fd >= 0) {
-        if (g_writeFailureHook && g_writeFailureHook()) {
-            m_failed = true;
-            return;
-        }
+    const char *data = m_pending.constData();
+    qsizetype size = m_pending.size();
+    while (size > 0 && !m_failed) {
         const ssize_t written = ::write(m_fd, data, static_cast<size_t>(size));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
             m_failed = true;
-            return;
+            break;
         }
         data += written;
         size -= written;
     }
+    m_pending.clear();
 }
 
 void TextOutputStream::WriteLineBytes(const QByteArray &line)
 {
-    WriteAll(line.constData(), line.size());
-    WriteAll("\n", 1);
+    if (m_fd < 0 || m_failed)
+        return;
+    if (g_writeFailureHook && g_writeFailureHook()) {
+        m_failed = true;
+        return;
+    }
+    m_pending += line;
+    m_pending += '\n';
+    if (m_pending.size() >= kChunk)
+        Flush();
 }
 
 void TextOutputStream::WriteLine(const QString &line)
@@ -211,23 +271,39 @@ void TextOutputStream::WriteLine(const QString &line)
     WriteLineBytes(line.toUtf8());
 }
 
+bool TextOutputStream::Rename()
+{
+    const char *from = m_temporaryName.constData();
+    const char *to = m_name.constData();
+    if (m_commit == Commit::Replace)
+        return ::renameat(m_folderFd, from, m_folderFd, to) == 0;
+    if (::renameat2(m_folderFd, from, m_folderFd, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot rename without replacing can still link without replacing.
+    if (::linkat(m_folderFd, from, m_folderFd, to, 0) != 0)
+        return false;
+    ::unlinkat(m_folderFd, from, 0);
+    return true;
+}
+
 bool TextOutputStream::Close()
 {
-    if (m_fd >= 0) {
-        // A replacement must be on the disk before it takes the old file's place: a crash
-        // right after must find the old content or the new one, never an empty file.
-        if (!m_temporaryPath.isEmpty() && !m_failed && ::fsync(m_fd) != 0)
-            m_failed = true;
-        if (::close(m_fd) != 0)
-            m_failed = true;
-        m_fd = -1;
-        if (!m_temporaryPath.isEmpty()) {
-            if (m_failed || ::rename(m_temporaryPath.constData(), m_replacedPath.constData()) != 0) {
-                m_failed = true;
-                ::unlink(m_temporaryPath.constData());
-            }
-            m_temporaryPath.clear();
-        }
+    if (m_fd < 0)
+        return !m_failed;
+    if (!m_failed)
+        Flush();
+    // The file must be on the disk before it takes the old one's place: a crash right after
+    // must find the old content or the new one, never an empty or cut-off file.
+    if (!m_failed && ::fsync(m_fd) != 0)
+        m_failed = true;
+    if (::close(m_fd) != 0)
+        m_failed = true;
+    m_fd = -1;
+    if (m_failed || !Rename()) {
+        m_failed = true;
+        ::unlinkat(m_folderFd, m_temporaryName.constData(), 0);
     }
     return !m_failed;
 }

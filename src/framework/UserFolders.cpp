@@ -17,10 +17,13 @@ FolderItem FolderAt(const QString &path)
 
 FolderItem SpecialFolder::Preferences()
 {
+    return FolderAt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+void SpecialFolder::CreatePreferences()
+{
     // The configuration folder always exists on a desktop, but not under a fresh home.
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QDir().mkpath(path);
-    return FolderAt(path);
+    QDir().mkpath(QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
 }
 
 FolderItem SpecialFolder::Documents()

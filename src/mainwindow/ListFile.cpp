@@ -41,29 +41,39 @@ namespace Globals {
 
 QString SaveFileName()
 {
-    FolderItem folder = SupPrefs::SettingsFolder();
     // An existing folder, or one that cannot be made, changes nothing about the file's path.
-    folder.CreateAsFolder();
-    return folder.AbsolutePath() + u"Trevallonix Shredder"_s + u".items"_s;
+    SupPrefs::CreateSettingsFolder();
+    return SupPrefs::SettingsFolder().AbsolutePath() + u"Trevallonix Shredder"_s + u".items"_s;
 }
 
 void SaveList()
 {
     std::optional<FolderItem> file = ListFile();
-    if (file && file->Exists())
-        file->Delete();
-    if (!SupPrefs::PrefIsOn(Settings::Save))
+    // The old file goes whenever no new one is to be written; otherwise it stays until the
+    // new one is complete, so a full disk, a failure or a crash while the question is up
+    // never leaves a cut-off list, whose last line could name a folder the user never chose.
+    const auto deleteOld = [&file] {
+        if (file && file->Exists())
+            file->Delete();
+    };
+    if (!SupPrefs::PrefIsOn(Settings::Save)) {
+        deleteOld();
         return;
+    }
     class MainWindow &window = MainWindow();
     Listbox *list = window.Listbox1();
-    if (list->ListCount() == 0)
+    if (list->ListCount() == 0) {
+        deleteOld();
         return;
+    }
     if (list->ListCount() >= kAskFromRows
-        && !AskUser(u"Saving (and/or loading) the list may take a long time, continue?"_s))
+        && !AskUser(u"Saving (and/or loading) the list may take a long time, continue?"_s)) {
+        deleteOld();
         return;
+    }
     if (!file)
         return;
-    std::unique_ptr<TextOutputStream> stream = file->CreateNewTextFile();
+    std::unique_ptr<TextOutputStream> stream = file->CreateTextFile();
     if (!stream)
         return;
     for (int row = 0; row < list->ListCount(); ++row) {
@@ -84,12 +94,13 @@ void MainWindow::LoadList(int selectRow)
     if (SupPrefs::PrefIsOn(Settings::Save) && file && file->Exists()) {
         if (std::unique_ptr<TextInputStream> stream = file->OpenAsTextFile()) {
             do {
+                // A line longer than any path names no item; it is passed over unread.
                 // The line is taken as written: trimming it could name another item than
                 // the one listed, when a name begins or ends with a blank.
-                const QByteArray line = stream->ReadLineBytes();
-                if (Blank(line))
+                const std::optional<QByteArray> line = stream->ReadLineBytes(FolderItem::MaxPathLength());
+                if (!line || Blank(*line))
                     continue;
-                const std::optional<FolderItem> item = GetTrueFolderItem(line);
+                const std::optional<FolderItem> item = GetTrueFolderItem(*line);
                 if (item && item->Exists())
                     AddItem(*item);
             } while (!stream->EOF_());

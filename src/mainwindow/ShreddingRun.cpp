@@ -19,7 +19,9 @@ void MainWindow::ShredItems(bool selectedOnly)
     if (list.ListCount() <= 0)
         return;
 
-    if (SupPrefs::PrefIsOn(Settings::ConfirmShred)) {
+    // Only a setting that says "off" in so many words skips the question: a missing, empty
+    // or damaged one must never let a run start unasked.
+    if (!SupPrefs::PrefIsOff(Settings::ConfirmShred)) {
         QString items;
         if (selectedOnly) {
             if (list.SelCount() >= 2)

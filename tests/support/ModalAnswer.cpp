@@ -1,5 +1,9 @@
 #include "support/ModalAnswer.h"
 
+#include "core/AskWindow.h"
+#include "framework/Label.h"
+#include "framework/PushButton.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -41,6 +45,19 @@ void PressInNextModal(const QString &buttonTextOrName, int timeoutMs)
                     return;
                 }
             }
+        },
+        timeoutMs);
+}
+
+void AnswerQuestion(const QString &button, QString *question, int timeoutMs)
+{
+    AnswerNextModal(
+        [button, question](QWidget *modal) {
+            auto *ask = qobject_cast<AskWindow *>(modal);
+            if (!ask)
+                return;
+            *question = ask->stMsg()->Text();
+            QTest::mouseClick(button == QStringLiteral("Yes") ? ask->btnYes() : ask->btnNo(), Qt::LeftButton);
         },
         timeoutMs);
 }

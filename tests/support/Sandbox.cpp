@@ -73,3 +73,14 @@ void SandboxTest::WriteFile(const QString &path, const QByteArray &content) cons
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(content);
 }
+
+void SandboxTest::WriteFileWithHole(
+    const QString &path, const QByteArray &first, qint64 size, const QByteArray &last) const
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(first), first.size());
+    ASSERT_TRUE(file.resize(size));
+    ASSERT_TRUE(file.seek(size));
+    ASSERT_EQ(file.write(last), last.size());
+}

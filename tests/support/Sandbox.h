@@ -22,6 +22,9 @@ protected:
     QString PrefsPath() const;
     QByteArray ReadFile(const QString &path) const;
     void WriteFile(const QString &path, const QByteArray &content) const;
+    // A file of the first bytes, then zero bytes up to the size given, then the last bytes:
+    // a long line at once, since the zero bytes are a hole that takes no time to write.
+    void WriteFileWithHole(const QString &path, const QByteArray &first, qint64 size, const QByteArray &last) const;
 
     QTemporaryDir m_root;
     QString m_work;
