@@ -124,7 +124,8 @@ void breakBefore(const Unit &unit)
 //   layout draws every line of a paragraph that touches the page being drawn,
 //   so the lines of a split paragraph would go into both pages' text (hidden by
 //   the clip, but found by search, copy and screen readers);
-// - a table that fits in less than half a page is not split;
+// - a table that fits on one page is not split: a split one repeats its
+//   heading row, and its cells' lines would go into both pages' text;
 // - a heading, or a paragraph that ends with a colon and so introduces what
 //   follows, does not stand at the foot of a page without its text.
 // The page then breaks before the unit, or before the headings and lead-in
@@ -140,7 +141,7 @@ bool addOneBreak(QTextDocument &doc, qreal pageHeight, qreal keepBelow)
         const int page = pageOf(unit.box.top(), pageHeight);
         bool move = false;
         if (unit.table) {
-            move = unit.box.height() < pageHeight / 2
+            move = unit.box.height() < pageHeight
                 && pageOf(unit.box.bottom() - 1, pageHeight) != page;
         } else if (unit.box.height() < pageHeight / 2 && splitAcrossPages(unit.block, unit.box, pageHeight)) {
             move = true;
