@@ -89,6 +89,13 @@ protected:
     }
     static bool Exists(const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
     static QStringList Entries(const QString &folder);
+    // The descriptors the process holds open, of every kind.
+    static qsizetype OpenDescriptors()
+    {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+            .size();
+    }
 
 private:
     static inline class App *s_app = nullptr;

@@ -5,8 +5,11 @@
 #include "framework/Date.h"
 #include "framework/Label.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +31,32 @@ protected:
         }
     }
     QStringList m_gone;
+
+    // Folders "d" inside each other, levels deep, each holding an empty file "f" (quick to
+    // shred, and still only gone when it was reached): deeper than a path can name, so made
+    // through descriptors.
+    static void MakeDeepTree(const QString &top, int levels)
+    {
+        ASSERT_TRUE(QDir().mkpath(top));
+        int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; level < levels && fd >= 0; ++level) {
+            const int file = ::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(file, 0);
+            ::close(file);
+            ASSERT_EQ(::mkdirat(fd, "d", 0700), 0);
+            const int inner = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = inner;
+        }
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    // What a failed walk left of such a tree; the sandbox's own clean-up goes by paths.
+    static void RemoveDeepTree(const QString &top)
+    {
+        if (Exists(top))
+            QProcess::execute(u"rm"_s, {u"-rf"_s, top});
+    }
 };
 
 TEST_F(FolderWalk, TreeIsShreddedDeepestFirstAndTheFolderItselfLast)
@@ -158,22 +187,94 @@ TEST_F(FolderWalk, AFolderSwappedForALinkAfterItWasListedLeadsNowhereElse)
     EXPECT_EQ(Entries(PathIn(u"moved"_s)), QStringList());
 }
 
+TEST_F(FolderWalk, AListedFoldersOwnFolderSwappedForALinkLeadsNowhereElse)
+{
+    W().prefsRename = true;
+    W().prefsDate = true;
+    const QString victim = PathIn(u"victim/data"_s);
+    MakeFile(u"victim/data/a.txt"_s, "victim a");
+    MakeFile(u"victim/data/b.txt"_s, "victim b");
+    const QDateTime victimModified = QFileInfo(victim).lastModified();
+    MakeFile(u"shared/proj/data/a.txt"_s, "chosen a");
+    MakeFile(u"shared/proj/data/b.txt"_s, "chosen b");
+    const QString proj = PathIn(u"shared/proj"_s);
+    // Before the first item, someone who can write to "shared" moves "proj" away and puts a
+    // link to "victim" in its place.
+    AtHandOver([&](int handOver) {
+        if (handOver != 1)
+            return;
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(proj).constData(), QFile::encodeName(PathIn(u"shared/moved"_s)).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(PathIn(u"victim"_s)).constData(), QFile::encodeName(proj).constData()), 0);
+    });
+
+    W().WalkFolder(Item(proj + u"/data"_s));
+
+    EXPECT_EQ(Entries(PathIn(u"victim"_s)), QStringList{u"data"_s});
+    EXPECT_EQ(Entries(victim), (QStringList{u"a.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(ReadFile(victim + u"/a.txt"_s), QByteArray("victim a"));
+    EXPECT_EQ(ReadFile(victim + u"/b.txt"_s), QByteArray("victim b"));
+    EXPECT_EQ(QFileInfo(victim).lastModified(), victimModified);
+    // The folder chosen went, wherever it was moved.
+    EXPECT_TRUE(Entries(PathIn(u"shared/moved"_s)).isEmpty());
+    EXPECT_FALSE(W().WalkFolderErr);
+}
+
+TEST_F(FolderWalk, ATreeDeeperThanTheOpenFileLimitIsShreddedCompletely)
+{
+    SetPref(Settings::Passes, u"1"_s);
+    rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct Case {
+        const char *what;
+        int levels;
+        qsizetype free;
+    };
+    // A desktop login's usual soft limit of 1,024, and a process with few descriptors left.
+    const Case cases[] = {{"limit 1,024", 5000, 1024 - OpenDescriptors()}, {"a handful free", 300, 8}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString top = PathIn(u"deep"_s);
+        MakeDeepTree(top, c.levels);
+        W().WalkFolderErr = false;
+        const qsizetype before = OpenDescriptors();
+        rlimit limit = saved;
+        limit.rlim_cur = std::min<rlim_t>(saved.rlim_max, static_cast<rlim_t>(before + c.free));
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        qsizetype most = before;
+        AtHandOver([&](int handOver) {
+            if (handOver % 16 == 0)
+                most = std::max(most, OpenDescriptors());
+        });
+
+        W().WalkFolder(Item(top));
+
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        EXPECT_FALSE(Exists(top));
+        EXPECT_FALSE(W().WalkFolderErr);
+        EXPECT_LE(most - before, 40);
+        EXPECT_EQ(OpenDescriptors(), before);
+        RemoveDeepTree(top);
+    }
+}
+
 TEST_F(FolderWalk, AWalkKeepsOneFolderOpenPerLevel)
 {
     const QString top = MakeFolder(u"wide"_s);
     for (int i = 0; i < 30; ++i)
         MakeFile(u"wide/%1/a/b/file.txt"_s.arg(i, 2, 10, QChar(u'0')), "x");
-    const auto openDescriptors = [] { return QDir(u"/proc/self/fd"_s).entryList(QDir::System | QDir::NoDotAndDotDot).size(); };
-    const qsizetype before = openDescriptors();
+    const qsizetype before = OpenDescriptors();
     qsizetype most = before;
-    AtHandOver([&](int) { most = std::max(most, openDescriptors()); });
+    AtHandOver([&](int) { most = std::max(most, OpenDescriptors()); });
 
     W().WalkFolder(Item(top));
 
     EXPECT_FALSE(Exists(top));
-    // Four levels of folders; finished folders are closed.
-    EXPECT_LE(most - before, 4);
-    EXPECT_EQ(openDescriptors(), before);
+    // Four levels of folders and the folder that holds the listed one; finished folders
+    // are closed.
+    EXPECT_GE(most - before, 4);
+    EXPECT_LE(most - before, 5);
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST_F(FolderWalk, DeleteFolderRemovesATreeWithoutFollowingLinks)

@@ -1,11 +1,16 @@
 // What reaches the disk: files shredded on a real ext4 file system in a loop image leave no
-// trace of their content anywhere on the image once it is unmounted.
+// trace of their content anywhere on the image once it is unmounted, and what the disk does
+// not let the program shred stays where the user can see it.
 #include "ShredFixture.h"
+
+#include "framework/Listbox.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,6 +84,35 @@ protected:
         return path;
     }
 
+    // Shreds the item through its list row, as the user does; answers the rows left.
+    QStringList ShredThroughTheList(const QString &path)
+    {
+        Listbox &list = *W().Listbox1();
+        list.DeleteAllRows();
+        W().AddItem(Item(path));
+        W().ShredItems(false);
+        QStringList rows;
+        for (int row = 0; row < list.ListCount(); ++row)
+            rows << list.Cell(row, 0);
+        return rows;
+    }
+
+    // Sets or clears the flag that keeps a file from being changed, renamed or deleted.
+    static bool SetImmutable(const QString &path, bool on)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
     bool Unmount()
     {
         m_mounted = !RunTool(u"umount"_s, {m_mount});
@@ -114,4 +148,51 @@ TEST_F(ShredOnDisk, NoContentIsLeftOnTheImage)
     const QByteArray image = ReadFile(m_image);
     ASSERT_EQ(image.size(), 64 * 1024 * 1024);
     EXPECT_FALSE(image.contains(Marker.left(11)));
+}
+
+TEST_F(ShredOnDisk, AFileThePassesCannotCoverKeepsItsNameAndItsRow)
+{
+    SetOn(Settings::Rename, true);
+    SetOn(Settings::Date, true);
+    // A sparse file far larger than the disk, with data half-way: the first pass fills the
+    // disk long before it gets there.
+    constexpr qint64 Size = 1024LL * 1024 * 1024;
+    constexpr qint64 DataAt = Size / 2;
+    const QString path = m_mount + u"/sparse.bin"_s;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.seek(DataAt));
+        ASSERT_EQ(file.write(Marker), Marker.size());
+        ASSERT_TRUE(file.resize(Size));
+        file.flush();
+        ASSERT_EQ(::fsync(file.handle()), 0);
+    }
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    EXPECT_EQ(ShredThroughTheList(path), QStringList{u"sparse.bin"_s});
+
+    EXPECT_EQ(Entries(m_mount), (QStringList{u"lost+found"_s, u"sparse.bin"_s}));
+    EXPECT_EQ(QFileInfo(path).size(), Size);
+    EXPECT_LT(QFileInfo(path).lastModified(), modified.addDays(1));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly) && file.seek(DataAt));
+    EXPECT_EQ(file.read(Marker.size()), Marker) << "the data the passes never reached is still there";
+}
+
+TEST_F(ShredOnDisk, AFolderThatCannotBeEmptiedGetsItsNameBackAndKeepsItsRow)
+{
+    SetOn(Settings::Rename, true);
+    SetOn(Settings::Date, true);
+    const QString locked = MakeDurableFile(u"folder/locked.txt"_s, "immutable");
+    MakeDurableFile(u"folder/free.txt"_s, "free");
+    if (!SetImmutable(locked, true))
+        GTEST_SKIP() << "this machine does not allow making a file immutable";
+
+    const QStringList rows = ShredThroughTheList(m_mount + u"/folder"_s);
+    ASSERT_TRUE(SetImmutable(locked, false));
+
+    EXPECT_EQ(rows, QStringList{u"folder"_s});
+    EXPECT_EQ(Entries(m_mount), (QStringList{u"folder"_s, u"lost+found"_s}));
+    EXPECT_EQ(Entries(m_mount + u"/folder"_s), QStringList{u"locked.txt"_s});
+    EXPECT_EQ(ReadFile(locked), QByteArray("immutable"));
 }
