@@ -20,6 +20,9 @@
 #include <functional>
 #include <set>
 
+#include <cstdio>
+#include <unistd.h>
+
 class ShredFixture : public SandboxTest {
 protected:
     static void SetUpTestSuite()
@@ -89,6 +92,13 @@ protected:
     }
     static bool Exists(const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
     static QStringList Entries(const QString &folder);
+    // What someone who can write to a folder's parent does: moves the folder away and puts a
+    // link to target in its place.
+    static void SwapForLink(const QString &folder, const QString &movedTo, const QString &target)
+    {
+        ASSERT_EQ(::rename(QFile::encodeName(folder).constData(), QFile::encodeName(movedTo).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(folder).constData()), 0);
+    }
     // The descriptors the process holds open, of every kind.
     static qsizetype OpenDescriptors()
     {

@@ -322,11 +322,8 @@ TEST_F(FileOverwriting, AFolderOnTheFilesPathSwappedForALinkBetweenPassesLeadsNo
     // "victim" in its place.
     std::vector<std::set<int>> afterPass;
     AtHandOver([&](int handOver) {
-        if (handOver == 1) {
-            ASSERT_EQ(::rename(QFile::encodeName(proj).constData(), QFile::encodeName(moved).constData()), 0);
-            ASSERT_EQ(
-                ::symlink(QFile::encodeName(PathIn(u"victim"_s)).constData(), QFile::encodeName(proj).constData()), 0);
-        }
+        if (handOver == 1)
+            SwapForLink(proj, moved, PathIn(u"victim"_s));
         afterPass.push_back(BytesOf(moved + u"/passwd"_s));
     });
 

@@ -167,14 +167,8 @@ TEST_F(FolderWalk, AFolderSwappedForALinkAfterItWasListedLeadsNowhereElse)
     // Hand-over 1 comes before "sub" is taken, hand-over 2 right after it was listed: someone
     // who can write into the tree moves it away and puts a link to "outside" in its place.
     AtHandOver([&](int handOver) {
-        if (handOver != 2)
-            return;
-        ASSERT_EQ(::rename(QFile::encodeName(shared + u"/sub"_s).constData(),
-                      QFile::encodeName(PathIn(u"moved"_s)).constData()),
-            0);
-        ASSERT_EQ(::symlink(QFile::encodeName(PathIn(u"outside"_s)).constData(),
-                      QFile::encodeName(shared + u"/sub"_s).constData()),
-            0);
+        if (handOver == 2)
+            SwapForLink(shared + u"/sub"_s, PathIn(u"moved"_s), PathIn(u"outside"_s));
     });
 
     W().WalkFolder(Item(shared));
@@ -201,11 +195,8 @@ TEST_F(FolderWalk, AListedFoldersOwnFolderSwappedForALinkLeadsNowhereElse)
     // Before the first item, someone who can write to "shared" moves "proj" away and puts a
     // link to "victim" in its place.
     AtHandOver([&](int handOver) {
-        if (handOver != 1)
-            return;
-        ASSERT_EQ(
-            ::rename(QFile::encodeName(proj).constData(), QFile::encodeName(PathIn(u"shared/moved"_s)).constData()), 0);
-        ASSERT_EQ(::symlink(QFile::encodeName(PathIn(u"victim"_s)).constData(), QFile::encodeName(proj).constData()), 0);
+        if (handOver == 1)
+            SwapForLink(proj, PathIn(u"shared/moved"_s), PathIn(u"victim"_s));
     });
 
     W().WalkFolder(Item(proj + u"/data"_s));
