@@ -1,11 +1,12 @@
 // Measures the folder walk on trees of many small files and on one very deep tree: the time
 // of WalkFolder against a minimal loop that does the same work (per pass open, write,
 // fdatasync, close; then unlink; then rmdir), and the heap the walk holds. Run by hand:
-//   bench_walk [--folder DIR] [--files N] [--kib K] [--wide N] [--depth D] [--reps R]
+//   bench_walk [--folder DIR] [--files N] [--kib K] [--wide N] [--per-folder P] [--depth D]
+//              [--reps R]
 // DIR must be on the disk to measure (default: /var/tmp). --files small files of --kib KiB
 // (10,000 of 4 KiB) are shredded in 3 passes, in folders of 100; --wide files (100,000,
-// empty, 1 pass) in one folder tree and a tree --depth levels deep (5,000, one empty file
-// per level, 1 pass) show the heap at its highest during the walk.
+// empty, 1 pass) in folders of --per-folder (100) and a tree --depth levels deep (5,000, one
+// empty file per level, 1 pass) show the heap at its highest during the walk.
 #include "core/App.h"
 #include "core/Settings.h"
 #include "core/SupPrefs.h"
@@ -36,6 +37,7 @@ struct Options {
     int files = 10000;
     int kib = 4;
     int wide = 100000;
+    int perFolder = 100;
     int depth = 5000;
     int reps = 3;
 };
@@ -54,6 +56,8 @@ Options Parse(int argc, char **argv)
             options.kib = value.toInt();
         else if (name == "--wide")
             options.wide = value.toInt();
+        else if (name == "--per-folder")
+            options.perFolder = std::max(1, value.toInt());
         else if (name == "--depth")
             options.depth = value.toInt();
         else if (name == "--reps")
@@ -77,16 +81,17 @@ void SyncFolder(const QByteArray &path)
     ::close(fd);
 }
 
-// files files of the given content in sub-folders of 100 each, on the disk before the timing.
-void MakeWideTree(const QByteArray &top, int files, const std::vector<char> &content)
+// files files of the given content in sub-folders of perFolder each, on the disk before the
+// timing.
+void MakeWideTree(const QByteArray &top, int files, const std::vector<char> &content, int perFolder = 100)
 {
     ::mkdir(top.constData(), 0700);
     const int topFd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int folder = 0; folder * 100 < files; ++folder) {
+    for (int folder = 0; folder * perFolder < files; ++folder) {
         const QByteArray name = QByteArray::number(folder);
         ::mkdirat(topFd, name.constData(), 0700);
         const int fd = ::openat(topFd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (int file = folder * 100; file < std::min(files, folder * 100 + 100); ++file)
+        for (int file = folder * perFolder; file < std::min(files, (folder + 1) * perFolder); ++file)
             WriteFile(fd, QByteArray("f" + QByteArray::number(file)).constData(), content);
         ::close(fd);
     }
@@ -154,7 +159,11 @@ struct WalkFigures {
 
 WalkFigures Walk(class MainWindow &window, const QByteArray &top)
 {
-    const auto heap = [] { return static_cast<double>(mallinfo2().uordblks); };
+    // Small blocks in the heap proper, and large ones given their own pages.
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
     const double before = heap();
     double most = before;
     int handOvers = 0;
@@ -224,10 +233,10 @@ int main(int argc, char **argv)
 
     // Memory: one pass over many empty files, and over a deep tree.
     SupPrefs::PutPref(Settings::Passes, u"1"_s);
-    MakeWideTree(top, options.wide, {});
+    MakeWideTree(top, options.wide, {}, options.perFolder);
     const WalkFigures wide = Walk(window, top);
-    std::printf("%d empty files in folders of 100: %.2f s, heap growth %.0f KiB (%.1f bytes per file)\n", options.wide,
-        wide.seconds, wide.heapGrowthKiB, wide.heapGrowthKiB * 1024 / options.wide);
+    std::printf("%d empty files in folders of %d: %.2f s, heap growth %.0f KiB (%.1f bytes per file)\n", options.wide,
+        options.perFolder, wide.seconds, wide.heapGrowthKiB, wide.heapGrowthKiB * 1024 / options.wide);
     MakeDeepTree(top, options.depth);
     const WalkFigures deep = Walk(window, top);
     std::printf("%d levels, one empty file each: %.2f s, heap growth %.0f KiB (%.1f bytes per level), %s\n",

@@ -7,7 +7,7 @@
 #include "framework/Exceptions.h"
 #include "framework/Random.h"
 
-#include <vector>
+#include <deque>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,7 +33,7 @@ void MainWindow::WalkFolder(FolderItem item)
         FolderItem folder;
         int n;
     };
-    std::vector<Level> levels;
+    std::deque<Level> levels;
     const int count = item.Count();
     levels.push_back({std::move(item), count});
     while (!levels.empty()) {
