@@ -87,6 +87,7 @@ protected:
     // Shreds the item through its list row, as the user does; answers the rows left.
     QStringList ShredThroughTheList(const QString &path)
     {
+        SetOn(Settings::ConfirmShred, false);
         Listbox &list = *W().Listbox1();
         list.DeleteAllRows();
         W().AddItem(Item(path));
