@@ -1,16 +1,11 @@
 // What reaches the disk: files shredded on a real ext4 file system in a loop image leave no
-// trace of their content anywhere on the image once it is unmounted, and what the disk does
-// not let the program shred stays where the user can see it.
+// trace of their content anywhere on the image once it is unmounted.
 #include "ShredFixture.h"
-
-#include "framework/Listbox.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -84,36 +79,6 @@ protected:
         return path;
     }
 
-    // Shreds the item through its list row, as the user does; answers the rows left.
-    QStringList ShredThroughTheList(const QString &path)
-    {
-        SetOn(Settings::ConfirmShred, false);
-        Listbox &list = *W().Listbox1();
-        list.DeleteAllRows();
-        W().AddItem(Item(path));
-        W().ShredItems(false);
-        QStringList rows;
-        for (int row = 0; row < list.ListCount(); ++row)
-            rows << list.Cell(row, 0);
-        return rows;
-    }
-
-    // Sets or clears the flag that keeps a file from being changed, renamed or deleted.
-    static bool SetImmutable(const QString &path, bool on)
-    {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
     bool Unmount()
     {
         m_mounted = !RunTool(u"umount"_s, {m_mount});
@@ -150,6 +115,8 @@ TEST_F(ShredOnDisk, NoContentIsLeftOnTheImage)
     ASSERT_EQ(image.size(), 64 * 1024 * 1024);
     EXPECT_FALSE(image.contains(Marker.left(11)));
 }
+
+// What the disk does not let the program shred stays where the user can see it.
 
 TEST_F(ShredOnDisk, AFileThePassesCannotCoverKeepsItsNameAndItsRow)
 {
