@@ -32,15 +32,15 @@ protected:
     }
     QStringList m_gone;
 
-    // Folders "d" inside each other, levels deep, each holding an empty file "f" (quick to
-    // shred, and still only gone when it was reached): deeper than a path can name, so made
-    // through descriptors.
+    // Folders "d" inside each other, levels deep, each holding an empty file "a" (quick to
+    // shred, and still only gone when it was reached; taken after "d", so only once the walk
+    // has found its way back up): deeper than a path can name, so made through descriptors.
     static void MakeDeepTree(const QString &top, int levels)
     {
         ASSERT_TRUE(QDir().mkpath(top));
         int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (int level = 0; level < levels && fd >= 0; ++level) {
-            const int file = ::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            const int file = ::openat(fd, "a", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
             ASSERT_GE(file, 0);
             ::close(file);
             ASSERT_EQ(::mkdirat(fd, "d", 0700), 0);
@@ -51,6 +51,8 @@ protected:
         ASSERT_GE(fd, 0);
         ::close(fd);
     }
+    // The folder levels deep in such a tree.
+    static QString AtDepth(const QString &top, int levels) { return top + QString(u"/d"_s).repeated(levels); }
     // What a failed walk left of such a tree; the sandbox's own clean-up goes by paths.
     static void RemoveDeepTree(const QString &top)
     {
@@ -247,6 +249,39 @@ TEST_F(FolderWalk, ATreeDeeperThanTheOpenFileLimitIsShreddedCompletely)
         EXPECT_EQ(OpenDescriptors(), before);
         RemoveDeepTree(top);
     }
+}
+
+TEST_F(FolderWalk, AFolderMovedAwayDeepInAWalkLeavesTheWayBackCheckedByNames)
+{
+    // Deeper than the walk keeps folders open, so that on its way back up it must open
+    // folders again.
+    SetPref(Settings::Passes, u"1"_s);
+    const QString top = PathIn(u"deep"_s);
+    MakeDeepTree(top, 80);
+    const QString victim = MakeFile(u"victim/a"_s, "must survive");
+    // Once the deepest folder is done, someone moves level 40 away with all below it and puts
+    // a link to "victim" in its place. From there, ".." no longer leads to level 39.
+    bool swapped = false;
+    AtHandOver([&](int) {
+        if (!swapped && !Exists(AtDepth(top, 80))) {
+            swapped = true;
+            SwapForLink(AtDepth(top, 40), PathIn(u"moved"_s), PathIn(u"victim"_s));
+        }
+    });
+
+    W().WalkFolder(Item(top));
+
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(Entries(PathIn(u"victim"_s)), QStringList{u"a"_s});
+    EXPECT_EQ(ReadFile(victim), QByteArray("must survive"));
+    // What was moved was listed: shredded wherever it went, down to its own folder.
+    EXPECT_EQ(Entries(PathIn(u"moved"_s)), QStringList());
+    // Every level above was found again and its file shredded; the folders stay, as the
+    // link in level 39 is not the folder that was there.
+    for (int level = 0; level < 40; ++level)
+        EXPECT_EQ(Entries(AtDepth(top, level)), QStringList{u"d"_s}) << level;
+    EXPECT_TRUE(QFileInfo(AtDepth(top, 40)).isSymLink());
+    EXPECT_TRUE(W().WalkFolderErr);
 }
 
 TEST_F(FolderWalk, AWalkKeepsOneFolderOpenPerLevel)

@@ -95,7 +95,7 @@ int HeldFolder::Fd()
 {
     if (m_fd < 0 && !Reopen())
         return -1;
-    if (m_parent)
+    if (m_inner)
         MarkUsed();
     return m_fd;
 }
@@ -141,7 +141,7 @@ bool HeldFolder::Adopt(int fd)
     m_inode = st.st_ino;
     m_identityKnown = true;
     m_fd = fd;
-    if (m_parent)
+    if (m_inner)
         MarkUsed();
     return true;
 }
