@@ -11,6 +11,7 @@
 #include "framework/BinaryStream.h"
 #include "framework/FolderItem.h"
 #include "framework/FrameworkRunTime.h"
+#include "framework/Listbox.h"
 #include "mainwindow/MainWindow.h"
 #include "support/Sandbox.h"
 
@@ -19,6 +20,13 @@
 
 #include <functional>
 #include <set>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 class ShredFixture : public SandboxTest {
 protected:
@@ -89,6 +97,50 @@ protected:
     }
     static bool Exists(const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
     static QStringList Entries(const QString &folder);
+    // What someone who can write to a folder's parent does: moves the folder away and puts a
+    // link to target in its place.
+    static void SwapForLink(const QString &folder, const QString &movedTo, const QString &target)
+    {
+        ASSERT_EQ(::rename(QFile::encodeName(folder).constData(), QFile::encodeName(movedTo).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(folder).constData()), 0);
+    }
+    // Shreds the item through its list row, as the user does, without the question; answers
+    // the names of the rows left.
+    QStringList ShredThroughTheList(const QString &path)
+    {
+        SetOn(Settings::ConfirmShred, false);
+        Listbox &list = *W().Listbox1();
+        list.DeleteAllRows();
+        W().AddItem(Item(path));
+        W().ShredItems(false);
+        QStringList rows;
+        for (int row = 0; row < list.ListCount(); ++row)
+            rows << list.Cell(row, 0);
+        return rows;
+    }
+    // Sets or clears the flag that keeps a file from being changed, renamed or deleted; false
+    // where the file system or the machine does not allow it.
+    static bool SetImmutable(const QString &path, bool on)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+    // The descriptors the process holds open, of every kind.
+    static qsizetype OpenDescriptors()
+    {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+            .size();
+    }
 
 private:
     static inline class App *s_app = nullptr;

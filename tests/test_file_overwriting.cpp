@@ -213,33 +213,35 @@ TEST_F(FileOverwriting, StopLeavesThePartlyOverwrittenFileUnderItsNameWithOwnerO
     EXPECT_EQ(W().ProgressBar1()->Value(), 100);
 }
 
-TEST_F(FileOverwriting, UnopenableFileIsRenamedReDatedAndDeletedUntouched)
+TEST_F(FileOverwriting, UnopenableFileKeepsItsContentNameAndDates)
 {
+    // A file of its own that cannot be opened for writing (immutable, append-only, a running
+    // program) would be removed with its data still on the disk.
     W().prefsRename = true;
     W().prefsDate = true;
     const QString path = MakeFile(u"locked.txt"_s, "original content");
+    const QDateTime modified = QFileInfo(path).lastModified();
     BinaryStream::SetFailureHook(
         [](BinaryStream::Operation operation) { return operation == BinaryStream::Operation::Open; });
-    QString deletedName;
-    QByteArray deletedContent;
-    QDateTime deletedModified;
-    FolderItem::SetDeleteFailureHook([&](const FolderItem &item) {
-        deletedName = item.Name();
-        deletedContent = ReadFile(QFile::decodeName(item.NativePath()));
-        deletedModified = QFileInfo(QFile::decodeName(item.NativePath())).lastModified();
+    int deletions = 0;
+    FolderItem::SetDeleteFailureHook([&](const FolderItem &) {
+        ++deletions;
         return 0;
     });
 
     EXPECT_FALSE(W().ShredFile(Item(path)));
 
-    EXPECT_TRUE(IsRandomName(deletedName)) << qPrintable(deletedName);
-    EXPECT_EQ(deletedContent, QByteArray("original content"));
-    EXPECT_GT(deletedModified, QDateTime::currentDateTime().addMonths(12));
-    EXPECT_TRUE(Entries(m_work).isEmpty());
+    EXPECT_EQ(deletions, 0);
+    EXPECT_EQ(Entries(m_work), QStringList{u"locked.txt"_s});
+    EXPECT_EQ(ReadFile(path), QByteArray("original content"));
+    EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+    EXPECT_EQ(W().ProgressBar1()->Value(), 100);
 }
 
-TEST_F(FileOverwriting, FailedWriteOrFlushEndsThePassesAndTheFileIsStillDeleted)
+TEST_F(FileOverwriting, FailedWriteOrFlushEndsThePassesAndKeepsTheFile)
 {
+    W().prefsRename = true;
+    W().prefsDate = true;
     for (const BinaryStream::Operation failing : {BinaryStream::Operation::Write, BinaryStream::Operation::Flush}) {
         const QString path = MakeFile(u"failing.bin"_s, Filled(MiB4 + 10, 'A'));
         int opens = 0;
@@ -255,28 +257,106 @@ TEST_F(FileOverwriting, FailedWriteOrFlushEndsThePassesAndTheFileIsStillDeleted)
         EXPECT_EQ(opens, 1) << "no pass after the failing one";
         // A failed whole block leaves its loop, yet the remainder is still written.
         EXPECT_EQ(writes, 2);
-        EXPECT_FALSE(Exists(path));
+        EXPECT_EQ(Entries(m_work), QStringList{u"failing.bin"_s});
+        EXPECT_EQ(QFileInfo(path).size(), MiB4 + 10);
+        EXPECT_LT(QFileInfo(path).lastModified(), QDateTime::currentDateTime().addDays(1));
     }
 }
 
-TEST_F(FileOverwriting, FailedDeletionIsTriedOnceAndKeepsTheFile)
+TEST_F(FileOverwriting, FailedDeletionIsTriedOnceAndLeavesTheFileUnderItsOwnName)
 {
-    const QString path = MakeFile(u"stays.txt"_s, "content");
-    int attempts = 0;
-    FolderItem::SetDeleteFailureHook([&](const FolderItem &) {
-        ++attempts;
-        return EACCES;
+    struct Case {
+        const char *what;
+        bool rename;
+        // Someone puts an item of their own under the file's name while it has its random one.
+        bool nameTaken;
+    };
+    const Case cases[] = {{"kept name", false, false}, {"name given back", true, false},
+        {"name taken meanwhile", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        W().prefsRename = c.rename;
+        const QString path = MakeFile(u"stays.txt"_s, "content");
+        int attempts = 0;
+        FolderItem::SetDeleteFailureHook([&](const FolderItem &) {
+            ++attempts;
+            if (c.nameTaken)
+                WriteFile(path, "newcomer");
+            return EACCES;
+        });
+
+        EXPECT_FALSE(W().ShredFile(Item(path)));
+
+        EXPECT_EQ(attempts, 1);
+        QStringList left = Entries(m_work);
+        ASSERT_EQ(left.size(), c.nameTaken ? 2 : 1);
+        EXPECT_TRUE(left.removeOne(u"stays.txt"_s));
+        // Still there, holding the last pass's one value; under a random name only when its
+        // own was taken, which is never replaced.
+        const QString shredded = c.nameTaken ? PathIn(left.first()) : path;
+        if (c.nameTaken) {
+            EXPECT_TRUE(IsRandomName(left.first())) << qPrintable(left.first());
+            EXPECT_EQ(ReadFile(path), QByteArray("newcomer"));
+        }
+        ASSERT_EQ(ReadFile(shredded).size(), 7);
+        const std::set<int> values = BytesOf(shredded);
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_GE(*values.begin(), 1);
+        EXPECT_LE(*values.begin(), 254);
+        FolderItem::SetDeleteFailureHook(nullptr);
+        for (const QString &name : Entries(m_work))
+            QFile::remove(PathIn(name));
+    }
+}
+
+TEST_F(FileOverwriting, AFolderOnTheFilesPathSwappedForALinkBetweenPassesLeadsNowhereElse)
+{
+    W().prefsRename = true;
+    W().prefsDate = true;
+    const QString victim = MakeFile(u"victim/passwd"_s, Filled(5000, 'V'));
+    const QDateTime victimModified = QFileInfo(victim).lastModified();
+    const QString proj = PathIn(u"shared/proj"_s);
+    const QString moved = PathIn(u"shared/moved"_s);
+    const QString chosen = MakeFile(u"shared/proj/passwd"_s, Filled(5000, 'P'));
+    // After pass 1, someone who can write to "shared" moves "proj" away and puts a link to
+    // "victim" in its place.
+    std::vector<std::set<int>> afterPass;
+    AtHandOver([&](int handOver) {
+        if (handOver == 1)
+            SwapForLink(proj, moved, PathIn(u"victim"_s));
+        afterPass.push_back(BytesOf(moved + u"/passwd"_s));
+    });
+
+    EXPECT_TRUE(W().ShredFile(Item(chosen)));
+
+    EXPECT_EQ(ReadFile(victim), Filled(5000, 'V'));
+    EXPECT_EQ(Entries(PathIn(u"victim"_s)), QStringList{u"passwd"_s});
+    EXPECT_EQ(QFileInfo(victim).lastModified(), victimModified);
+    // The chosen file got every pass, wherever it was moved, and went.
+    ASSERT_EQ(afterPass.size(), 3u);
+    EXPECT_EQ(afterPass[1], std::set<int>{0xFF});
+    EXPECT_TRUE(Entries(moved).isEmpty());
+}
+
+TEST_F(FileOverwriting, AFileSwappedForAnotherBetweenPassesEndsThePassesAndIsKept)
+{
+    W().prefsRename = true;
+    const QString path = MakeFile(u"proj/passwd"_s, Filled(5000, 'P'));
+    const QString old = PathIn(u"proj/passwd.old"_s);
+    // After pass 1 the name is given to a file of someone else's.
+    AtHandOver([&](int handOver) {
+        if (handOver != 1)
+            return;
+        ASSERT_EQ(::rename(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+        WriteFile(path, Filled(5000, 'N'));
     });
 
     EXPECT_FALSE(W().ShredFile(Item(path)));
 
-    EXPECT_EQ(attempts, 1);
-    // Still there under its name, holding the last pass's one value.
-    ASSERT_EQ(ReadFile(path).size(), 7);
-    const std::set<int> values = BytesOf(path);
-    ASSERT_EQ(values.size(), 1u);
-    EXPECT_GE(*values.begin(), 1);
-    EXPECT_LE(*values.begin(), 254);
+    EXPECT_EQ(HandOvers(), 1) << "no pass after the swap";
+    EXPECT_EQ(ReadFile(path), Filled(5000, 'N'));
+    EXPECT_EQ(BytesOf(old), std::set<int>{0x00});
+    EXPECT_EQ(Entries(PathIn(u"proj"_s)), (QStringList{u"passwd"_s, u"passwd.old"_s}));
 }
 
 TEST_F(FileOverwriting, NothingToDoAnswersTrue)

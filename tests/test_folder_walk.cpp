@@ -5,8 +5,11 @@
 #include "framework/Date.h"
 #include "framework/Label.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +31,34 @@ protected:
         }
     }
     QStringList m_gone;
+
+    // Folders "d" inside each other, levels deep, each holding an empty file "a" (quick to
+    // shred, and still only gone when it was reached; taken after "d", so only once the walk
+    // has found its way back up): deeper than a path can name, so made through descriptors.
+    static void MakeDeepTree(const QString &top, int levels)
+    {
+        ASSERT_TRUE(QDir().mkpath(top));
+        int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; level < levels && fd >= 0; ++level) {
+            const int file = ::openat(fd, "a", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(file, 0);
+            ::close(file);
+            ASSERT_EQ(::mkdirat(fd, "d", 0700), 0);
+            const int inner = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = inner;
+        }
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    // The folder levels deep in such a tree.
+    static QString AtDepth(const QString &top, int levels) { return top + QString(u"/d"_s).repeated(levels); }
+    // What a failed walk left of such a tree; the sandbox's own clean-up goes by paths.
+    static void RemoveDeepTree(const QString &top)
+    {
+        if (Exists(top))
+            QProcess::execute(u"rm"_s, {u"-rf"_s, top});
+    }
 };
 
 TEST_F(FolderWalk, TreeIsShreddedDeepestFirstAndTheFolderItselfLast)
@@ -138,14 +169,8 @@ TEST_F(FolderWalk, AFolderSwappedForALinkAfterItWasListedLeadsNowhereElse)
     // Hand-over 1 comes before "sub" is taken, hand-over 2 right after it was listed: someone
     // who can write into the tree moves it away and puts a link to "outside" in its place.
     AtHandOver([&](int handOver) {
-        if (handOver != 2)
-            return;
-        ASSERT_EQ(::rename(QFile::encodeName(shared + u"/sub"_s).constData(),
-                      QFile::encodeName(PathIn(u"moved"_s)).constData()),
-            0);
-        ASSERT_EQ(::symlink(QFile::encodeName(PathIn(u"outside"_s)).constData(),
-                      QFile::encodeName(shared + u"/sub"_s).constData()),
-            0);
+        if (handOver == 2)
+            SwapForLink(shared + u"/sub"_s, PathIn(u"moved"_s), PathIn(u"outside"_s));
     });
 
     W().WalkFolder(Item(shared));
@@ -158,22 +183,124 @@ TEST_F(FolderWalk, AFolderSwappedForALinkAfterItWasListedLeadsNowhereElse)
     EXPECT_EQ(Entries(PathIn(u"moved"_s)), QStringList());
 }
 
+TEST_F(FolderWalk, AListedFoldersOwnFolderSwappedForALinkLeadsNowhereElse)
+{
+    W().prefsRename = true;
+    W().prefsDate = true;
+    const QString victim = PathIn(u"victim/data"_s);
+    MakeFile(u"victim/data/a.txt"_s, "victim a");
+    MakeFile(u"victim/data/b.txt"_s, "victim b");
+    const QDateTime victimModified = QFileInfo(victim).lastModified();
+    MakeFile(u"shared/proj/data/a.txt"_s, "chosen a");
+    MakeFile(u"shared/proj/data/b.txt"_s, "chosen b");
+    const QString proj = PathIn(u"shared/proj"_s);
+    // Before the first item, someone who can write to "shared" moves "proj" away and puts a
+    // link to "victim" in its place.
+    AtHandOver([&](int handOver) {
+        if (handOver == 1)
+            SwapForLink(proj, PathIn(u"shared/moved"_s), PathIn(u"victim"_s));
+    });
+
+    W().WalkFolder(Item(proj + u"/data"_s));
+
+    EXPECT_EQ(Entries(PathIn(u"victim"_s)), QStringList{u"data"_s});
+    EXPECT_EQ(Entries(victim), (QStringList{u"a.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(ReadFile(victim + u"/a.txt"_s), QByteArray("victim a"));
+    EXPECT_EQ(ReadFile(victim + u"/b.txt"_s), QByteArray("victim b"));
+    EXPECT_EQ(QFileInfo(victim).lastModified(), victimModified);
+    // The folder chosen went, wherever it was moved.
+    EXPECT_TRUE(Entries(PathIn(u"shared/moved"_s)).isEmpty());
+    EXPECT_FALSE(W().WalkFolderErr);
+}
+
+TEST_F(FolderWalk, ATreeDeeperThanTheOpenFileLimitIsShreddedCompletely)
+{
+    SetPref(Settings::Passes, u"1"_s);
+    rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct Case {
+        const char *what;
+        int levels;
+        qsizetype free;
+    };
+    // A desktop login's usual soft limit of 1,024, and a process with few descriptors left.
+    const Case cases[] = {{"limit 1,024", 5000, 1024 - OpenDescriptors()}, {"a handful free", 300, 8}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString top = PathIn(u"deep"_s);
+        MakeDeepTree(top, c.levels);
+        W().WalkFolderErr = false;
+        const qsizetype before = OpenDescriptors();
+        rlimit limit = saved;
+        limit.rlim_cur = std::min<rlim_t>(saved.rlim_max, static_cast<rlim_t>(before + c.free));
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        qsizetype most = before;
+        AtHandOver([&](int handOver) {
+            if (handOver % 16 == 0)
+                most = std::max(most, OpenDescriptors());
+        });
+
+        W().WalkFolder(Item(top));
+
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        EXPECT_FALSE(Exists(top));
+        EXPECT_FALSE(W().WalkFolderErr);
+        EXPECT_LE(most - before, 40);
+        EXPECT_EQ(OpenDescriptors(), before);
+        RemoveDeepTree(top);
+    }
+}
+
+TEST_F(FolderWalk, AFolderMovedAwayDeepInAWalkLeavesTheWayBackCheckedByNames)
+{
+    // Deeper than the walk keeps folders open, so that on its way back up it must open
+    // folders again.
+    SetPref(Settings::Passes, u"1"_s);
+    const QString top = PathIn(u"deep"_s);
+    MakeDeepTree(top, 80);
+    const QString victim = MakeFile(u"victim/a"_s, "must survive");
+    // Once the deepest folder is done, someone moves level 40 away with all below it and puts
+    // a link to "victim" in its place. From there, ".." no longer leads to level 39.
+    bool swapped = false;
+    AtHandOver([&](int) {
+        if (!swapped && !Exists(AtDepth(top, 80))) {
+            swapped = true;
+            SwapForLink(AtDepth(top, 40), PathIn(u"moved"_s), PathIn(u"victim"_s));
+        }
+    });
+
+    W().WalkFolder(Item(top));
+
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(Entries(PathIn(u"victim"_s)), QStringList{u"a"_s});
+    EXPECT_EQ(ReadFile(victim), QByteArray("must survive"));
+    // What was moved was listed: shredded wherever it went, down to its own folder.
+    EXPECT_EQ(Entries(PathIn(u"moved"_s)), QStringList());
+    // Every level above was found again and its file shredded; the folders stay, as the
+    // link in level 39 is not the folder that was there.
+    for (int level = 0; level < 40; ++level)
+        EXPECT_EQ(Entries(AtDepth(top, level)), QStringList{u"d"_s}) << level;
+    EXPECT_TRUE(QFileInfo(AtDepth(top, 40)).isSymLink());
+    EXPECT_TRUE(W().WalkFolderErr);
+}
+
 TEST_F(FolderWalk, AWalkKeepsOneFolderOpenPerLevel)
 {
     const QString top = MakeFolder(u"wide"_s);
     for (int i = 0; i < 30; ++i)
         MakeFile(u"wide/%1/a/b/file.txt"_s.arg(i, 2, 10, QChar(u'0')), "x");
-    const auto openDescriptors = [] { return QDir(u"/proc/self/fd"_s).entryList(QDir::System | QDir::NoDotAndDotDot).size(); };
-    const qsizetype before = openDescriptors();
+    const qsizetype before = OpenDescriptors();
     qsizetype most = before;
-    AtHandOver([&](int) { most = std::max(most, openDescriptors()); });
+    AtHandOver([&](int) { most = std::max(most, OpenDescriptors()); });
 
     W().WalkFolder(Item(top));
 
     EXPECT_FALSE(Exists(top));
-    // Four levels of folders; finished folders are closed.
-    EXPECT_LE(most - before, 4);
-    EXPECT_EQ(openDescriptors(), before);
+    // Four levels of folders and the folder that holds the listed one; finished folders
+    // are closed.
+    EXPECT_GE(most - before, 4);
+    EXPECT_LE(most - before, 5);
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST_F(FolderWalk, DeleteFolderRemovesATreeWithoutFollowingLinks)

@@ -84,3 +84,52 @@ TEST_F(ShredOnDisk, NoContentIsLeftOnTheImage)
     ASSERT_EQ(image.size(), 64 * 1024 * 1024);
     EXPECT_FALSE(image.contains(Marker.left(11)));
 }
+
+// What the disk does not let the program shred stays where the user can see it.
+
+TEST_F(ShredOnDisk, AFileThePassesCannotCoverKeepsItsNameAndItsRow)
+{
+    SetOn(Settings::Rename, true);
+    SetOn(Settings::Date, true);
+    // A sparse file far larger than the disk, with data half-way: the first pass fills the
+    // disk long before it gets there.
+    constexpr qint64 Size = 1024LL * 1024 * 1024;
+    constexpr qint64 DataAt = Size / 2;
+    const QString path = m_mount + u"/sparse.bin"_s;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.seek(DataAt));
+        ASSERT_EQ(file.write(Marker), Marker.size());
+        ASSERT_TRUE(file.resize(Size));
+        file.flush();
+        ASSERT_EQ(::fsync(file.handle()), 0);
+    }
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    EXPECT_EQ(ShredThroughTheList(path), QStringList{u"sparse.bin"_s});
+
+    EXPECT_EQ(Entries(m_mount), (QStringList{u"lost+found"_s, u"sparse.bin"_s}));
+    EXPECT_EQ(QFileInfo(path).size(), Size);
+    EXPECT_LT(QFileInfo(path).lastModified(), modified.addDays(1));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly) && file.seek(DataAt));
+    EXPECT_EQ(file.read(Marker.size()), Marker) << "the data the passes never reached is still there";
+}
+
+TEST_F(ShredOnDisk, AFolderThatCannotBeEmptiedGetsItsNameBackAndKeepsItsRow)
+{
+    SetOn(Settings::Rename, true);
+    SetOn(Settings::Date, true);
+    const QString locked = MakeDurableFile(u"folder/locked.txt"_s, "immutable");
+    MakeDurableFile(u"folder/free.txt"_s, "free");
+    if (!SetImmutable(locked, true))
+        GTEST_SKIP() << "this machine does not allow making a file immutable";
+
+    const QStringList rows = ShredThroughTheList(m_mount + u"/folder"_s);
+    ASSERT_TRUE(SetImmutable(locked, false));
+
+    EXPECT_EQ(rows, QStringList{u"folder"_s});
+    EXPECT_EQ(Entries(m_mount), (QStringList{u"folder"_s, u"lost+found"_s}));
+    EXPECT_EQ(Entries(m_mount + u"/folder"_s), QStringList{u"locked.txt"_s});
+    EXPECT_EQ(ReadFile(locked), QByteArray("immutable"));
+}

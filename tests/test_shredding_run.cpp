@@ -255,7 +255,7 @@ TEST_F(ShreddingRun, NameThatIsNotUtf8IsShreddedAndItsRowRemoved)
     EXPECT_TRUE(Entries(m_work).isEmpty());
 }
 
-TEST_F(ShreddingRun, UndeletableFileKeepsItsRowOnlyUnderItsOwnName)
+TEST_F(ShreddingRun, UndeletableFileKeepsItsNameAndItsRow)
 {
     for (const bool rename : {false, true}) {
         SCOPED_TRACE(rename);
@@ -267,12 +267,10 @@ TEST_F(ShreddingRun, UndeletableFileKeepsItsRowOnlyUnderItsOwnName)
 
         W().ShredItems(false);
 
-        EXPECT_EQ(List().ListCount(), rename ? 0 : 1);
-        const QStringList left = Entries(m_work);
-        ASSERT_EQ(left.size(), 1);
-        EXPECT_EQ(left.first() == u"stuck.txt"_s, !rename);
+        EXPECT_EQ(RowNames(), QStringList{u"stuck.txt"_s});
+        EXPECT_EQ(Entries(m_work), QStringList{u"stuck.txt"_s});
         FolderItem::SetDeleteFailureHook(nullptr);
-        QFile::remove(PathIn(left.first()));
+        QFile::remove(path);
     }
 }
 

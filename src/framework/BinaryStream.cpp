@@ -68,8 +68,6 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool wr
 {
     if (Injected(Operation::Open))
         Fail("cannot open the file", EIO);
-    const int folder = item.FolderFd();
-    const QByteArray name = item.NameInFolder();
     // Look first, so that not even opening touches a device node; the check after opening
     // is the one that counts.
     struct stat st;
@@ -78,16 +76,17 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool wr
     if (!S_ISREG(st.st_mode))
         Fail("cannot open the file", EINVAL);
     // O_NONBLOCK: an item swapped for a FIFO meanwhile must not hang the program.
-    const int flags = (writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd;
-    do {
-        fd = ::openat(folder, name.constData(), flags);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = item.OpenInFolder((writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         Fail("cannot open the file", errno);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Fail("cannot open the file", EINVAL);
+    }
+    // A held item swapped for another file since it was held is not the file to write.
+    if (!item.IsHeldItem(st)) {
+        ::close(fd);
+        Fail("cannot open the file", ESTALE);
     }
     // A file with other names shares its data with them: overwriting it would destroy the
     // data under the names that were not asked for.

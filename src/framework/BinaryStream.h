@@ -13,8 +13,8 @@ class MemoryBlock;
 // A regular file opened for writing in place, from byte 0, without truncating it. Only a
 // regular file is ever opened: a symbolic link, a FIFO, a socket or a device node is refused
 // (IOException), so nothing behind such an item is written; nor is, for writing, a file with
-// more than one name (hard links), whose data the other names share. Every failure throws
-// IOException.
+// more than one name (hard links), whose data the other names share; nor, for a held item, a
+// file that is no longer the one held. Every failure throws IOException.
 class BinaryStream {
 public:
     // The operations a test can make fail.

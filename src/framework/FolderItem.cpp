@@ -3,6 +3,7 @@
 #include "framework/Date.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderListing.h"
+#include "framework/HeldFolder.h"
 #include "framework/TextStreams.h"
 
 #include <QFile>
@@ -46,6 +47,12 @@ FolderItem::FolderItem(QByteArray path)
 {
 }
 
+FolderItem::FolderItem(std::shared_ptr<HeldFolder> folder, QByteArray name)
+    : m_folder(std::move(folder))
+    , m_name(std::move(name))
+{
+}
+
 std::optional<FolderItem> FolderItem::FromNativePath(const QByteArray &path)
 {
     if (!path.startsWith('/') || path.contains('\0'))
@@ -68,24 +75,90 @@ int FolderItem::FolderFd() const
 
 QByteArray FolderItem::NameInFolder() const
 {
-    return m_folder ? NativeName() : m_path;
+    return m_folder ? m_name : m_path;
+}
+
+bool FolderItem::IsHeldItem(const struct stat &st) const
+{
+    return !m_held || (st.st_dev == m_device && st.st_ino == m_inode);
 }
 
 bool FolderItem::Stat(struct stat &st) const
 {
-    return ::fstatat(FolderFd(), NameInFolder().constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (::fstatat(FolderFd(), NameInFolder().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (IsHeldItem(st))
+        return true;
+    errno = ESTALE;
+    return false;
+}
+
+int FolderItem::OpenInFolder(int flags) const
+{
+    if (m_folder)
+        return m_folder->OpenInside(m_name, flags);
+    int fd;
+    do {
+        fd = ::openat(AT_FDCWD, m_path.constData(), flags | O_CLOEXEC);
+    } while (fd < 0 && (errno == EINTR || HeldFolder::MadeRoom(nullptr)));
+    return fd;
+}
+
+bool FolderItem::Hold()
+{
+    if (m_held)
+        return true;
+    if (!m_folder) {
+        const std::optional<FolderItem> parent = Parent();
+        if (!parent) {
+            m_lastError = EINVAL;
+            return false;
+        }
+        std::shared_ptr<HeldFolder> folder = HeldFolder::AtPath(parent->m_path, false);
+        if (!folder) {
+            m_lastError = errno;
+            return false;
+        }
+        m_name = NativeName();
+        m_path.clear();
+        m_folder = std::move(folder);
+        m_listing.reset();
+    }
+    struct stat st;
+    if (!Stat(st)) {
+        m_lastError = errno;
+        return false;
+    }
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
+    m_held = true;
+    m_lastError = 0;
+    return true;
+}
+
+QByteArray FolderItem::NativePath() const
+{
+    if (!m_folder)
+        return m_path;
+    QByteArray path = m_folder->Path();
+    if (!path.endsWith('/'))
+        path += '/';
+    return path + m_name;
 }
 
 QString FolderItem::AbsolutePath() const
 {
-    QString path = QFile::decodeName(m_path);
-    if (m_path != "/" && Directory())
+    const QByteArray native = NativePath();
+    QString path = QFile::decodeName(native);
+    if (native != "/" && Directory())
         path += u'/';
     return path;
 }
 
 QByteArray FolderItem::NativeName() const
 {
+    if (m_folder)
+        return m_name;
     if (m_path == "/")
         return m_path;
     return m_path.mid(m_path.lastIndexOf('/') + 1);
@@ -98,14 +171,14 @@ QString FolderItem::Name() const
 
 QString FolderItem::DisplayName() const
 {
-    if (m_path == "/")
+    if (!m_folder && m_path == "/")
         return u"File System"_s;
     return Name();
 }
 
 QString FolderItem::URLPath() const
 {
-    return u"file://"_s + QString::fromLatin1(m_path.toPercentEncoding("/"));
+    return u"file://"_s + QString::fromLatin1(NativePath().toPercentEncoding("/"));
 }
 
 bool FolderItem::Exists() const
@@ -134,17 +207,25 @@ qint64 FolderItem::Length() const
     return st.st_size;
 }
 
+bool FolderItem::HasDataOfItsOwn() const
+{
+    struct stat st;
+    return Stat(st) && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
 std::optional<FolderItem> FolderItem::Parent() const
 {
-    if (m_path == "/")
+    const QByteArray path = NativePath();
+    if (path == "/")
         return std::nullopt;
-    const qsizetype slash = m_path.lastIndexOf('/');
-    return FolderItem(slash == 0 ? QByteArray("/") : m_path.left(slash));
+    const qsizetype slash = path.lastIndexOf('/');
+    return FolderItem(slash == 0 ? QByteArray("/") : path.left(slash));
 }
 
 FolderItem FolderItem::NativeChild(const QByteArray &name) const
 {
-    return FolderItem(m_path == "/" ? "/" + name : m_path + '/' + name);
+    const QByteArray path = NativePath();
+    return FolderItem(path == "/" ? "/" + name : path + '/' + name);
 }
 
 FolderItem FolderItem::Child(const QString &name) const
@@ -154,22 +235,22 @@ FolderItem FolderItem::Child(const QString &name) const
 
 int FolderItem::Count() const
 {
-    // Opened through the folder this one was listed in, so that the tree below a listed
-    // folder is reached without resolving a path again.
-    m_listing = std::make_shared<const FolderListing>(FolderFd(), NameInFolder());
-    return static_cast<int>(m_listing->Names().size());
+    // Opened through the folder this one is reached through, so that the tree below a
+    // listed folder is reached without resolving a path again.
+    std::shared_ptr<HeldFolder> folder = m_folder ? HeldFolder::Inside(m_folder, m_name) : HeldFolder::AtPath(m_path, true);
+    if (folder && m_held && (folder->Device() != m_device || folder->Inode() != m_inode))
+        folder.reset();
+    m_listing = std::make_shared<const FolderListing>(std::move(folder));
+    return m_listing->Count();
 }
 
 std::optional<FolderItem> FolderItem::TrueItem(int index) const
 {
     if (!m_listing)
         Count();
-    const auto &names = m_listing->Names();
-    if (index < 1 || index > static_cast<int>(names.size()))
+    if (index < 1 || index > m_listing->Count())
         return std::nullopt;
-    FolderItem item = NativeChild(names[static_cast<size_t>(index - 1)]);
-    item.m_folder = m_listing;
-    return item;
+    return FolderItem(m_listing->Folder(), m_listing->Name(index - 1));
 }
 
 void FolderItem::SetPermissions(int mode)
@@ -180,8 +261,13 @@ void FolderItem::SetPermissions(int mode)
     m_lastError = 0;
     if (S_ISLNK(st.st_mode))
         return;
-    // Not following a link that replaced the item since it was looked at.
-    if (::fchmodat(FolderFd(), NameInFolder().constData(), static_cast<mode_t>(mode), AT_SYMLINK_NOFOLLOW) != 0) {
+    // Not following a link that replaced the item since it was looked at; the C library
+    // needs a descriptor for that.
+    int result;
+    do {
+        result = ::fchmodat(FolderFd(), NameInFolder().constData(), static_cast<mode_t>(mode), AT_SYMLINK_NOFOLLOW);
+    } while (result != 0 && HeldFolder::MadeRoom(m_folder.get()));
+    if (result != 0) {
         m_lastError = errno;
         throw IOException("cannot set the permissions");
     }
@@ -197,17 +283,25 @@ int FolderItem::Permissions() const
 
 void FolderItem::SetName(const QString &name)
 {
-    const QByteArray newName = QFile::encodeName(name);
-    const std::optional<FolderItem> parent = Parent();
-    if (!parent || newName.isEmpty() || newName.contains('/') || newName == "." || newName == "..") {
+    SetNativeName(QFile::encodeName(name));
+}
+
+void FolderItem::SetNativeName(const QByteArray &newName)
+{
+    if ((!m_folder && m_path == "/") || newName.isEmpty() || newName.contains('/') || newName == "."
+        || newName == "..") {
         m_lastError = EINVAL;
         return;
     }
-    const QByteArray target = parent->NativeChild(newName).m_path;
-    // Within the same folder: the one listed, for an item taken from a listing.
+    struct stat st;
+    if (m_held && !Stat(st)) {
+        m_lastError = errno;
+        return;
+    }
+    // Within the same folder: the one the item is reached through, when it is.
+    const QByteArray to = m_folder ? newName : Parent()->NativeChild(newName).m_path;
     const int folder = FolderFd();
     const QByteArray from = NameInFolder();
-    const QByteArray to = m_folder ? newName : target;
     // Never replace an item that already has the new name.
     int result = ::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE);
     if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
@@ -223,7 +317,10 @@ void FolderItem::SetName(const QString &name)
         return;
     }
     m_lastError = 0;
-    m_path = target;
+    if (m_folder)
+        m_name = newName;
+    else
+        m_path = to;
     m_listing.reset();
 }
 
@@ -238,6 +335,11 @@ void FolderItem::SetTimes(int which, const QDateTime &date)
     if (times[which].tv_nsec < 0) {
         times[which].tv_sec -= 1;
         times[which].tv_nsec += 1000000000L;
+    }
+    struct stat st;
+    if (m_held && !Stat(st)) {
+        m_lastError = errno;
+        return;
     }
     m_lastError = ::utimensat(FolderFd(), NameInFolder().constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
@@ -296,7 +398,7 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateNewTextFile()
 
 std::unique_ptr<TextOutputStream> FolderItem::ReplaceTextFile()
 {
-    return TextOutputStream::Replace(m_path);
+    return TextOutputStream::Replace(NativePath());
 }
 
 std::optional<FolderItem> GetTrueFolderItem(const QString &path)

@@ -13,6 +13,7 @@ class Date;
 class TextInputStream;
 class TextOutputStream;
 class FolderListing;
+class HeldFolder;
 struct stat;
 
 // One item of the file system, named by its absolute path. The path is kept as the bytes
@@ -21,9 +22,9 @@ struct stat;
 // item of its own and is never resolved here.
 //
 // An item taken from a folder with TrueItem is reached through the folder as it was opened
-// when it was listed, not through its path: were a folder on the way swapped for a link
-// meanwhile, the item still is the one listed, and nothing outside the listed tree is
-// reached. The path stays its text.
+// when it was listed, not through its path, and so is an item once it is held (Hold): were a
+// folder on the way swapped for a link meanwhile, the item still is the one listed or held,
+// and nothing outside it is reached. The path stays its text.
 class FolderItem {
 public:
     // An absolute path; a trailing "/" is dropped and "//" counts as "/". Relative or empty
@@ -31,7 +32,7 @@ public:
     static std::optional<FolderItem> FromNativePath(const QByteArray &path);
     static std::optional<FolderItem> FromPath(const QString &path);
 
-    QByteArray NativePath() const { return m_path; }
+    QByteArray NativePath() const;
     // The decoded path; a folder's ends with "/", as the program's path functions expect.
     QString AbsolutePath() const;
     QString Name() const;
@@ -42,10 +43,20 @@ public:
     // that is not valid UTF-8 still names the item.
     QString URLPath() const;
 
+    // Holds the item where it is now: its folder is opened once (not when the folder is a
+    // link itself) and every later operation goes through that folder. The item's identity
+    // (device and inode) is noted too, and from then on the item only answers, and is only
+    // changed, while its name still leads to that very item; were it swapped meanwhile, it
+    // is as if it no longer existed. False when the item or its folder cannot be reached.
+    bool Hold();
+
     bool Exists() const;
     bool Directory() const;
     bool IsSymbolicLink() const;
     qint64 Length() const;
+    // A regular file whose data no other name shares: what overwriting destroys. Links,
+    // special files and files with other names (hard links) have none.
+    bool HasDataOfItsOwn() const;
 
     // Items reached by their paths, also for an item taken from a listing.
     std::optional<FolderItem> Parent() const;
@@ -54,7 +65,8 @@ public:
 
     // The items inside a folder, listed once by Count() and then taken by index from
     // 1 to Count(); later changes inside the folder do not renumber them. A folder that is
-    // a link by the time it is listed has no items.
+    // a link by the time it is listed has no items, nor has a held folder that is no longer
+    // the one held.
     int Count() const;
     std::optional<FolderItem> TrueItem(int index) const;
 
@@ -64,7 +76,10 @@ public:
     // last operation succeeded).
     void SetPermissions(int mode);
     int Permissions() const;
+    // Renames the item inside its folder, never in place of an item that has the name.
     void SetName(const QString &name);
+    // The same with the name as the file system's bytes.
+    void SetNativeName(const QByteArray &name);
     // Linux keeps no settable creation time: the access time stands in for it.
     void SetCreationDate(const Date &date);
     void SetModificationDate(const Date &date);
@@ -88,7 +103,7 @@ public:
     // complete (see TextOutputStream::Replace).
     std::unique_ptr<TextOutputStream> ReplaceTextFile();
 
-    bool operator==(const FolderItem &other) const { return m_path == other.m_path; }
+    bool operator==(const FolderItem &other) const { return NativePath() == other.NativePath(); }
 
     // The longest path the system takes, in bytes.
     static qsizetype MaxPathLength();
@@ -97,17 +112,29 @@ private:
     friend class BinaryStream;
 
     explicit FolderItem(QByteArray path);
+    FolderItem(std::shared_ptr<HeldFolder> folder, QByteArray name);
     void SetTimes(int which, const QDateTime &date);
-    // What the *at() calls take: the descriptor of the folder the item was listed in and
-    // its name there, or AT_FDCWD and the path for an item made from a path.
+    // What the *at() calls take: the descriptor of the folder the item is reached through
+    // and its name there, or AT_FDCWD and the path for an item made from a path. The
+    // descriptor stays valid until another folder is opened.
     int FolderFd() const;
     QByteArray NameInFolder() const;
+    // Looks at the item itself; false (errno set) when it is missing, or when a held item's
+    // name now leads to another item.
     bool Stat(struct stat &st) const;
+    bool IsHeldItem(const struct stat &st) const;
+    // Opens the item (openat with flags), making room when the process is out of descriptors.
+    int OpenInFolder(int flags) const;
 
+    // The path of an item made from its path; empty for one reached through a folder.
     QByteArray m_path;
+    // The folder an item taken from a listing or held is reached through, and its name there.
+    std::shared_ptr<HeldFolder> m_folder;
+    QByteArray m_name;
+    bool m_held = false;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
     int m_lastError = 0;
-    // The listing of the folder this item was taken from; empty for an item made from a path.
-    std::shared_ptr<const FolderListing> m_folder;
     mutable std::shared_ptr<const FolderListing> m_listing;
 };
 

@@ -2,39 +2,34 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-FolderListing::FolderListing(int folderFd, const QByteArray &name)
+FolderListing::FolderListing(std::shared_ptr<HeldFolder> folder)
+    : m_folder(std::move(folder))
 {
-    do {
-        m_fd = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0)
+    if (!m_folder)
         return;
-    // The stream reads through a descriptor of its own, which closedir takes with it.
-    const int readFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-    if (readFd < 0)
-        return;
-    DIR *dir = ::fdopendir(readFd);
-    if (!dir) {
-        ::close(readFd);
-        return;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray entryName(entry->d_name);
-        if (entryName == "." || entryName == "..")
+    const int fd = m_folder->Fd();
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t size = ::getdents64(fd, buffer, sizeof buffer);
+        if (size < 0 && errno == EINTR)
             continue;
-        m_names.push_back(entryName);
+        if (size <= 0)
+            break;
+        for (ssize_t at = 0; at < size;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            const char *name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            m_starts.push_back(m_names.size());
+            m_names.append(name, static_cast<qsizetype>(std::strlen(name)) + 1);
+        }
     }
-    ::closedir(dir);
-    std::sort(m_names.begin(), m_names.end());
-}
-
-FolderListing::~FolderListing()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
+    const char *names = m_names.constData();
+    std::sort(m_starts.begin(), m_starts.end(),
+        [names](qsizetype a, qsizetype b) { return std::strcmp(names + a, names + b) < 0; });
 }

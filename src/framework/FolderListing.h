@@ -1,27 +1,29 @@
 #pragma once
 
+#include "framework/HeldFolder.h"
+
 #include <QByteArray>
 
+#include <memory>
 #include <vector>
 
-// One folder, opened once, and the names inside it as read at that moment, in a fixed order
-// (by name, so that a walk visits them predictably). The folder stays open while the listing
-// lives: the items taken from it are reached through it, not through its path. Never copied,
-// so that the descriptor has one owner.
+// The names inside one opened folder as read at that moment, in a fixed order (by name, so
+// that a walk visits them predictably). The items taken from it are reached through the
+// folder, not through its path. The names lie in one block, so that a large folder costs
+// little more than its names, and each is found by its index at once.
 class FolderListing {
 public:
-    // Opens the folder name inside the folder open as folderFd (AT_FDCWD with an absolute
-    // path), never through a link. A folder that cannot be opened lists nothing.
-    FolderListing(int folderFd, const QByteArray &name);
-    ~FolderListing();
-    FolderListing(const FolderListing &) = delete;
-    FolderListing &operator=(const FolderListing &) = delete;
+    // Reads the names of a folder just opened for reading; no folder lists nothing.
+    explicit FolderListing(std::shared_ptr<HeldFolder> folder);
 
-    const std::vector<QByteArray> &Names() const { return m_names; }
-    // The open folder; -1 when it could not be opened.
-    int Fd() const { return m_fd; }
+    int Count() const { return static_cast<int>(m_starts.size()); }
+    // The name at index 0 to Count() - 1.
+    QByteArray Name(int index) const { return QByteArray(m_names.constData() + m_starts[static_cast<size_t>(index)]); }
+    const std::shared_ptr<HeldFolder> &Folder() const { return m_folder; }
 
 private:
-    int m_fd = -1;
-    std::vector<QByteArray> m_names;
+    std::shared_ptr<HeldFolder> m_folder;
+    // Every name followed by '\0'.
+    QByteArray m_names;
+    std::vector<qsizetype> m_starts;
 };

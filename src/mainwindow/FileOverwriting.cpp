@@ -47,6 +47,11 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
     if (!file)
         return true;
     FolderItem item = *file;
+    // From here on the file is reached through its folder as it is now, and only while its
+    // name still leads to it: a folder on its path swapped for a link during the passes
+    // leads nowhere else.
+    if (!item.Hold())
+        return false;
     if (item.Directory() && IgnoreFolders)
         return true;
     try {
@@ -54,6 +59,7 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
     } catch (const IOException &) {
         return false;
     }
+    const bool hasData = item.HasDataOfItsOwn();
 
     Random random;
     const bool randomBytes = SupPrefs::PrefIsOn(Settings::Random);
@@ -142,19 +148,12 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
 
     ProgressBar1()->SetValue(100);
 
-    if (!Globals::Aborted) {
-        if (prefsRename)
-            item.SetName(RandomName());
-        if (prefsDate) {
-            item.SetCreationDate(RandomDate());
-            item.SetModificationDate(RandomDate());
-        }
-        do {
-            item.Delete();
-        } while (item.LastErrorCode() == 0 && item.Exists());
-    }
-
-    return item.LastErrorCode() == 0 && !error && !Globals::Aborted;
+    // A file whose data was not all overwritten stays under its name and dates, as after
+    // Stop: deleting it would hide data that is still on the disk. What has no data of its
+    // own to overwrite (links, special files, a file with other names) only loses its name.
+    if (Globals::Aborted || (error && hasData))
+        return false;
+    return RemoveShredded(item) && !error;
 }
 
 void MainWindow::UpdateProgressBar(qint64 done, qint64 total)

@@ -7,6 +7,8 @@
 #include "framework/Exceptions.h"
 #include "framework/Random.h"
 
+#include <deque>
+
 using namespace Qt::Literals::StringLiterals;
 
 void MainWindow::WalkFolder(FolderItem item)
@@ -18,38 +20,87 @@ void MainWindow::WalkFolder(FolderItem item)
             WalkFolderErr = true;
         return;
     }
-
-    const int count = item.Count();
-    for (int n = count; n >= 1; --n) {
-        App().DoEvents(-1);
-        if (Globals::Aborted)
-            continue;
-        std::optional<FolderItem> inner = item.TrueItem(n);
-        if (!inner)
-            continue;
-        if (!IgnoreFolders) {
-            try {
-                GiveOwnerAccess(*inner);
-            } catch (const IOException &) {
-                // ShredFile tries again for a file and gives up on it then.
-            }
-        }
-        WalkFolder(*inner);
-    }
-
-    if (Globals::Aborted || IgnoreFolders)
-        return;
-    try {
-        if (prefsRename)
-            item.SetName(RandomName());
-        if (prefsDate) {
-            item.SetCreationDate(RandomDate());
-            item.SetModificationDate(RandomDate());
-        }
-        item.Delete();
-    } catch (const RuntimeException &) {
+    // From here on the folder is reached through its own folder as it is now: a folder on
+    // its path swapped for a link during the walk leads nowhere else.
+    if (!item.Hold()) {
         WalkFolderErr = true;
+        return;
     }
+
+    // The folders under way, the listed one first, each with the index of its next item.
+    // A stack of its own rather than recursion: a tree can be deeper than the call stack.
+    struct Level {
+        FolderItem folder;
+        int n;
+    };
+    std::deque<Level> levels;
+    const int count = item.Count();
+    levels.push_back({std::move(item), count});
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.n >= 1) {
+            const int n = level.n--;
+            App().DoEvents(-1);
+            if (Globals::Aborted)
+                continue;
+            std::optional<FolderItem> inner = level.folder.TrueItem(n);
+            if (!inner)
+                continue;
+            if (!inner->Hold()) {
+                WalkFolderErr = true;
+                continue;
+            }
+            if (!IgnoreFolders) {
+                try {
+                    GiveOwnerAccess(*inner);
+                } catch (const IOException &) {
+                    // ShredFile tries again for a file and gives up on it then.
+                }
+            }
+            if (inner->Directory()) {
+                const int innerCount = inner->Count();
+                levels.push_back({std::move(*inner), innerCount});
+            } else if (!ShredFile(*inner)) {
+                WalkFolderErr = true;
+            }
+            continue;
+        }
+
+        // Everything inside is done: the folder itself.
+        FolderItem folder = std::move(level.folder);
+        levels.pop_back();
+        if (Globals::Aborted || IgnoreFolders)
+            continue;
+        try {
+            if (!RemoveShredded(folder))
+                WalkFolderErr = true;
+        } catch (const RuntimeException &) {
+            WalkFolderErr = true;
+        }
+    }
+}
+
+bool MainWindow::RemoveShredded(FolderItem &item)
+{
+    const QByteArray ownName = item.NativeName();
+    bool renamed = false;
+    if (prefsRename) {
+        item.SetName(RandomName());
+        renamed = item.LastErrorCode() == 0;
+    }
+    if (prefsDate) {
+        item.SetCreationDate(RandomDate());
+        item.SetModificationDate(RandomDate());
+    }
+    do {
+        item.Delete();
+    } while (item.LastErrorCode() == 0 && item.Exists());
+    const bool deleted = item.LastErrorCode() == 0;
+    // Left under a random name, it could no longer be found, and its row would go as if it
+    // had been shredded. The rename never takes the place of an item that has the name now.
+    if (!deleted && renamed)
+        item.SetNativeName(ownName);
+    return deleted;
 }
 
 QString MainWindow::RandomName() const

@@ -145,6 +145,9 @@ public:
     // Gives the owner read and write access (and search, for a folder) before the item is
     // overwritten or walked; group and others gain nothing. Throws IOException on failure.
     static void GiveOwnerAccess(FolderItem &item);
+    // The end of a shredded item: a random name and random dates as set, then deleted. An
+    // item that cannot be deleted gets its own name back. Answers whether it was deleted.
+    bool RemoveShredded(FolderItem &item);
     void DeleteFolder(const std::optional<FolderItem> &item);
 
 protected:
