@@ -1,9 +1,15 @@
 // Times adding 10,000 items to the item list the three ways a user does it at once: one drop,
-// one open-dialog choice (the same AddItem loop, without the dialog) and a loaded list file.
+// one open-dialog choice (the same AddItem loop, without the dialog) and a loaded list file;
+// first for names with an extension, then for names without one (their type is looked up
+// the slow way). Gives the process's memory with the list full, at most in all, and how
+// often the window drew while one drop added the rows.
 // Run it from the build: bench/bench_item_list [count]
+#include "BenchFigures.h"
+
 #include "core/Settings.h"
 #include "core/SupPrefs.h"
 #include "framework/FrameworkRunTime.h"
+#include "framework/Label.h"
 #include "framework/Listbox.h"
 #include "framework/Window.h"
 #include "mainwindow/ItemListFile.h"
@@ -37,7 +43,7 @@ double Time(const std::function<void()> &work)
 
 void Report(const char *what, int rows, double seconds)
 {
-    std::printf("%-40s %6d rows  %7.3f s\n", what, rows, seconds);
+    std::printf("  %-40s %6d rows  %7.3f s\n", what, rows, seconds);
     std::fflush(stdout);
 }
 
@@ -57,37 +63,46 @@ void AnswerYesSoon()
     });
 }
 
-} // namespace
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QObject *watched) { watched->installEventFilter(this); }
+    int paints = 0;
 
-int main(int argc, char **argv)
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Files in a few folders with a mix of types, as a real selection would have; or, with no
+// extension, names that only the file type's slow glob patterns can place.
+QList<QUrl> MakeFiles(const QString &root, int count, bool extension)
 {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    QTemporaryDir root;
-    if (!root.isValid())
-        return 1;
-    ::setenv("HOME", QFile::encodeName(root.path()).constData(), 1);
-    ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + u"/config"_s).constData(), 1);
-    ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path()).constData(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    FrameworkRunTime runTime(argc, argv);
-    Window::SetEventLoopRunning(true);
-
-    // Files in a few folders with a mix of types, as a real selection would have.
-    const QStringList kinds{u"txt"_s, u"pdf"_s, u"jpg"_s, u"odt"_s, u"zip"_s};
+    const QStringList kinds{u".txt"_s, u".pdf"_s, u".jpg"_s, u".odt"_s, u".zip"_s};
     QList<QUrl> urls;
     for (int i = 0; i < count; ++i) {
-        const QString folder = root.path() + u"/data/folder%1"_s.arg(i % 20);
+        const QString folder = root + u"/folder%1"_s.arg(i % 20);
         if (i < 20)
             QDir().mkpath(folder);
-        const QString path = folder + u"/File %1.%2"_s.arg(i).arg(kinds.at(i % kinds.size()));
+        const QString path = folder + u"/File %1"_s.arg(i) + (extension ? kinds.at(i % kinds.size()) : QString());
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            return 1;
+            return {};
         urls << QUrl::fromLocalFile(path);
     }
+    return urls;
+}
 
-    class MainWindow &window = MainWindow();
+void BenchNames(class MainWindow &window, const QList<QUrl> &urls)
+{
     Listbox *list = window.Listbox1();
+    list->DeleteAllRows();
+    QCoreApplication::processEvents();
+    ResetPeakMemory();
 
     QMimeData data;
     data.setUrls(urls);
@@ -97,8 +112,10 @@ int main(int argc, char **argv)
         QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(list->viewport(), &drop);
     };
+    PaintCounter counter(window.stCount());
     const double drop = Time(dropAll);
     Report("one drop", list->ListCount(), drop);
+    std::printf("  %-40s %d times\n", "item count drawn during the drop", counter.paints);
     const double again = Time(dropAll);
     Report("the same drop again (all duplicates)", list->ListCount(), again);
 
@@ -119,10 +136,39 @@ int main(int argc, char **argv)
     Report("save list file (question answered)", list->ListCount(), save);
     const double load = Time([&] { window.LoadList(0); });
     Report("load list file", list->ListCount(), load);
+    QCoreApplication::processEvents();
+    std::printf("  %-40s %lld MiB with the list full, at most %lld MiB\n", "memory of the process",
+        StatusKiB("VmRSS:") / 1024, StatusKiB("VmHWM:") / 1024);
 
     const double sort = Time([&] { list->sortItems(1, Qt::AscendingOrder); });
     Report("sort by a heading", list->ListCount(), sort);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    ::setenv("HOME", QFile::encodeName(root.path()).constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + u"/config"_s).constData(), 1);
+    ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path()).constData(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    FrameworkRunTime runTime(argc, argv);
+    Window::SetEventLoopRunning(true);
+
+    class MainWindow &window = MainWindow();
+    for (const bool extension : {true, false}) {
+        const QList<QUrl> urls = MakeFiles(root.path() + (extension ? u"/named"_s : u"/bare"_s), count, extension);
+        if (urls.isEmpty())
+            return 1;
+        std::printf("%d names %s\n", count, extension ? "with an extension" : "without an extension");
+        BenchNames(window, urls);
+    }
 
     delete &window;
-    return list == nullptr;
+    return 0;
 }

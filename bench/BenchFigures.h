@@ -1,0 +1,44 @@
+#pragma once
+
+// Figures the shredding benchmarks share: the process's memory from /proc and the spread of
+// a figure over several rounds.
+
+#include <QByteArray>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+inline qint64 StatusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Makes VmHWM start again from the present VmRSS; false when the kernel does not allow it,
+// and the peak then counts from the start of the process.
+inline bool ResetPeakMemory()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+// "median 1.050 (min 1.010, max 1.120)" for the figure's values over the rounds.
+inline void ReportSpread(const char *what, std::vector<double> values)
+{
+    if (values.empty())
+        return;
+    std::sort(values.begin(), values.end());
+    std::printf(
+        "%s: median %.3f (min %.3f, max %.3f)\n", what, values[values.size() / 2], values.front(), values.back());
+    std::fflush(stdout);
+}
