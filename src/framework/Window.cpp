@@ -381,6 +381,8 @@ void Window::hideEvent(QHideEvent *event)
 
 bool Window::event(QEvent *event)
 {
+    if (event->type() == QEvent::UpdateRequest && m_repaintPacer.Defer())
+        return true;
     if (event->type() == QEvent::WindowActivate)
         Event_Activate();
     return QMainWindow::event(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ControlLayout.h"
+#include "framework/RepaintPacer.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -140,6 +141,7 @@ private:
     bool m_pendingShow = false;
     QList<QWidget *> m_controls;
     QHash<QString, std::function<bool()>> m_menuHandlers;
+    RepaintPacer m_repaintPacer{this};
 };
 
 // The accessor of a window class that exists at most once at a time: the instance held, while
