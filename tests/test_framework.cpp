@@ -1,4 +1,5 @@
 #include "framework/Exceptions.h"
+#include "framework/FileNamePatterns.h"
 #include "framework/FolderItem.h"
 #include "framework/FrameworkRunTime.h"
 #include "framework/Listbox.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QMimeDatabase>
 #include <QTest>
 #include <QTimer>
 
@@ -100,6 +102,28 @@ TEST(FolderItemPaths, DotComponentsGiveNoItemAndRepeatedSlashesCountOnce)
         const std::optional<FolderItem> item = FolderItem::FromNativePath(path);
         EXPECT_EQ(item ? item->NativePath() : QByteArray(), expected) << path.constData();
     }
+}
+
+TEST(FileNamePatterns, ANameOnlyTheDatabaseCanPlaceIsLeftToIt)
+{
+    // The names that match no pattern skip the database: they must be exactly the names the
+    // database gives its default type.
+    const QMimeDatabase database;
+    const FileNamePatterns patterns(database);
+    const QStringList names{u"File 12"_s, u"notes.xyzq"_s, u".hidden"_s, u"README"_s, u"Makefile"_s, u"core"_s,
+        u"backup~"_s, u"libx.so.1"_s, u"page.1"_s, u"CMakeLists.txt"_s, u"a.tar.gz"_s, u"Photo.JPG"_s, u"a.b.c"_s,
+        u"SConscript.local"_s, u"007.vdr"_s};
+    int unknown = 0;
+    for (const QString &name : names) {
+        const bool known
+            = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name() != u"application/octet-stream"_s;
+        unknown += !known;
+        if (known)
+            EXPECT_TRUE(patterns.MayMatch(name)) << qPrintable(name);
+        else
+            EXPECT_FALSE(patterns.MayMatch(name)) << qPrintable(name) << " takes the slow way";
+    }
+    EXPECT_GE(unknown, 3);
 }
 
 TEST_F(FrameworkTest, RenamingNeverReplacesAnotherItem)

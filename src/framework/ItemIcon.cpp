@@ -1,5 +1,7 @@
 #include "framework/ItemIcon.h"
 
+#include "framework/FileNamePatterns.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QIcon>
@@ -16,22 +18,36 @@ QHash<QString, QPixmap> g_icons;
 QHash<QString, QPixmap> g_masks;
 QHash<QString, QString> g_iconNameOfType;
 
+// The icon and its mask are asked for one after the other for the same item: the type
+// looked up for the first serves the second. The type follows from the name alone.
+QString g_lastFileName;
+QString g_lastIconName;
+
 QString IconName(const FolderItem &item)
 {
     if (item.Directory())
         return u"folder"_s;
+    const QString fileName = item.Name();
+    if (fileName == g_lastFileName && !g_lastIconName.isEmpty())
+        return g_lastIconName;
     static const QMimeDatabase database;
-    const QMimeType type = database.mimeTypeForFile(item.Name(), QMimeDatabase::MatchExtension);
-    const auto known = g_iconNameOfType.constFind(type.name());
-    if (known != g_iconNameOfType.constEnd())
-        return *known;
-    QString name = u"text-x-generic"_s;
-    if (QIcon::hasThemeIcon(type.iconName()))
-        name = type.iconName();
-    else if (QIcon::hasThemeIcon(type.genericIconName()))
-        name = type.genericIconName();
-    g_iconNameOfType.insert(type.name(), name);
-    return name;
+    static const FileNamePatterns patterns(database);
+    const QString typeName = patterns.MayMatch(fileName)
+        ? database.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).name()
+        : u"application/octet-stream"_s; // the database's answer for a name it does not know
+    auto known = g_iconNameOfType.constFind(typeName);
+    if (known == g_iconNameOfType.constEnd()) {
+        const QMimeType type = database.mimeTypeForName(typeName);
+        QString name = u"text-x-generic"_s;
+        if (QIcon::hasThemeIcon(type.iconName()))
+            name = type.iconName();
+        else if (QIcon::hasThemeIcon(type.genericIconName()))
+            name = type.genericIconName();
+        known = g_iconNameOfType.insert(typeName, name);
+    }
+    g_lastFileName = fileName;
+    g_lastIconName = *known;
+    return g_lastIconName;
 }
 
 QPixmap ThemeIcon(const QString &name, int width)

@@ -213,7 +213,11 @@ void Listbox::SetCellHelpTag(int row, int column, const QString &text)
 
 void Listbox::SetRowPicture(int row, const QPixmap &picture)
 {
-    Row(row)->setIcon(0, QIcon(picture));
+    // Rows given the same picture share one icon rather than each holding its own.
+    auto icon = m_icons.constFind(picture.cacheKey());
+    if (icon == m_icons.constEnd())
+        icon = m_icons.insert(picture.cacheKey(), QIcon(picture));
+    Row(row)->setIcon(0, *icon);
 }
 
 QVariant Listbox::RowTag(int row) const

@@ -121,6 +121,8 @@ private:
     bool m_acceptsFiles = false;
     std::function<QString(const QStringList &)> m_rowKey;
     RowKeyIndex m_index;
+    // The icon of each picture given to rows, by the picture's cache key.
+    QHash<qint64, QIcon> m_icons;
     // Row numbers looked up while sorting, made anew after any change of the rows.
     mutable QHash<const QTreeWidgetItem *, int> m_rowOf;
 };

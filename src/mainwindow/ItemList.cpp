@@ -30,6 +30,18 @@ namespace {
 constexpr int kLocation = 1;
 constexpr int kName = 0;
 
+// Rows that show the same icon share one combined picture: a list of many thousands of
+// items holds a picture per kind of item, not one per row.
+QPixmap RowPicture(const QPixmap &icon, const QPixmap &mask)
+{
+    static QHash<std::pair<qint64, qint64>, QPixmap> combined;
+    const std::pair<qint64, qint64> key{icon.cacheKey(), mask.cacheKey()};
+    auto held = combined.constFind(key);
+    if (held == combined.constEnd())
+        held = combined.insert(key, Globals::CombinePictureMask(icon, mask));
+    return *held;
+}
+
 } // namespace
 
 QString MainWindow::DuplicateKey(const QString &itemPath)
@@ -82,7 +94,7 @@ void MainWindow::AddItem(const FolderItem &item)
     if (!item.Directory())
         helpTag += u'\n' + ToBytes(item.Length(), true);
     list->SetCellHelpTag(row, kLocation, helpTag);
-    list->SetRowPicture(row, Globals::CombinePictureMask(IconMBS(item, 16, 0), IconMaskMBS(item, 16, 0)));
+    list->SetRowPicture(row, RowPicture(IconMBS(item, 16, 0), IconMaskMBS(item, 16, 0)));
     UpdateCount();
 }
 
