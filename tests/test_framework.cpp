@@ -1,5 +1,5 @@
 #include "framework/Exceptions.h"
-#include "framework/FileNamePatterns.h"
+#include "framework/FileNameTypes.h"
 #include "framework/FolderItem.h"
 #include "framework/FrameworkRunTime.h"
 #include "framework/Listbox.h"
@@ -104,26 +104,23 @@ TEST(FolderItemPaths, DotComponentsGiveNoItemAndRepeatedSlashesCountOnce)
     }
 }
 
-TEST(FileNamePatterns, ANameOnlyTheDatabaseCanPlaceIsLeftToIt)
+TEST(FileNameTypes, EveryNameHasTheTypeTheMimeDatabaseGivesIt)
 {
-    // The names that match no pattern skip the database: they must be exactly the names the
-    // database gives its default type.
+    // Names whose type the extension decides, names no pattern knows, names that only a
+    // whole-name or wildcard pattern places, and endings whose letter case matters.
+    const QStringList names{u"notes.txt"_s, u"other.TXT"_s, u"a.tar.gz"_s, u"b.gz"_s, u"Photo.2021.JPG"_s,
+        u"prog.c"_s, u"prog.C"_s, u"File 12"_s, u"notes.xyzq"_s, u".hidden"_s, u"README"_s, u"README.txt"_s,
+        u"Makefile"_s, u"Makefile.am"_s, u"CMakeLists.txt"_s, u"core"_s, u"backup~"_s, u"libx.so.1"_s, u"page.1"_s,
+        u"007.vdr"_s, u"a.b.c"_s, u"x.txt"_s};
     const QMimeDatabase database;
-    const FileNamePatterns patterns(database);
-    const QStringList names{u"File 12"_s, u"notes.xyzq"_s, u".hidden"_s, u"README"_s, u"Makefile"_s, u"core"_s,
-        u"backup~"_s, u"libx.so.1"_s, u"page.1"_s, u"CMakeLists.txt"_s, u"a.tar.gz"_s, u"Photo.JPG"_s, u"a.b.c"_s,
-        u"SConscript.local"_s, u"007.vdr"_s};
-    int unknown = 0;
-    for (const QString &name : names) {
-        const bool known
-            = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name() != u"application/octet-stream"_s;
-        unknown += !known;
-        if (known)
-            EXPECT_TRUE(patterns.MayMatch(name)) << qPrintable(name);
-        else
-            EXPECT_FALSE(patterns.MayMatch(name)) << qPrintable(name) << " takes the slow way";
+    FileNameTypes types;
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &name : names) {
+            EXPECT_EQ(types.TypeOf(name).toStdString(),
+                database.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name().toStdString())
+                << qPrintable(name) << (round == 1 ? " asked again" : "");
+        }
     }
-    EXPECT_GE(unknown, 3);
 }
 
 TEST_F(FrameworkTest, RenamingNeverReplacesAnotherItem)

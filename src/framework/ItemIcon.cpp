@@ -1,6 +1,6 @@
 #include "framework/ItemIcon.h"
 
-#include "framework/FileNamePatterns.h"
+#include "framework/FileNameTypes.h"
 
 #include <QApplication>
 #include <QHash>
@@ -18,36 +18,38 @@ QHash<QString, QPixmap> g_icons;
 QHash<QString, QPixmap> g_masks;
 QHash<QString, QString> g_iconNameOfType;
 
-// The icon and its mask are asked for one after the other for the same item: the type
-// looked up for the first serves the second. The type follows from the name alone.
-QString g_lastFileName;
-QString g_lastIconName;
+// The icon and its mask are asked for one right after the other for the same item: the
+// second call takes the name the first worked out, once; a later call looks again.
+struct WorkedOut {
+    QByteArray path;
+    QString iconName;
+    bool held = false;
+} g_last;
 
 QString IconName(const FolderItem &item)
 {
-    if (item.Directory())
-        return u"folder"_s;
-    const QString fileName = item.Name();
-    if (fileName == g_lastFileName && !g_lastIconName.isEmpty())
-        return g_lastIconName;
-    static const QMimeDatabase database;
-    static const FileNamePatterns patterns(database);
-    const QString typeName = patterns.MayMatch(fileName)
-        ? database.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).name()
-        : u"application/octet-stream"_s; // the database's answer for a name it does not know
-    auto known = g_iconNameOfType.constFind(typeName);
-    if (known == g_iconNameOfType.constEnd()) {
-        const QMimeType type = database.mimeTypeForName(typeName);
-        QString name = u"text-x-generic"_s;
-        if (QIcon::hasThemeIcon(type.iconName()))
-            name = type.iconName();
-        else if (QIcon::hasThemeIcon(type.genericIconName()))
-            name = type.genericIconName();
-        known = g_iconNameOfType.insert(typeName, name);
+    if (g_last.held && g_last.path == item.NativePath()) {
+        g_last.held = false;
+        return g_last.iconName;
     }
-    g_lastFileName = fileName;
-    g_lastIconName = *known;
-    return g_lastIconName;
+    QString name = u"folder"_s;
+    if (!item.Directory()) {
+        static FileNameTypes types;
+        const QString typeName = types.TypeOf(item.Name());
+        auto known = g_iconNameOfType.constFind(typeName);
+        if (known == g_iconNameOfType.constEnd()) {
+            const QMimeType type = QMimeDatabase().mimeTypeForName(typeName);
+            QString icon = u"text-x-generic"_s;
+            if (QIcon::hasThemeIcon(type.iconName()))
+                icon = type.iconName();
+            else if (QIcon::hasThemeIcon(type.genericIconName()))
+                icon = type.genericIconName();
+            known = g_iconNameOfType.insert(typeName, icon);
+        }
+        name = *known;
+    }
+    g_last = {item.NativePath(), name, true};
+    return name;
 }
 
 QPixmap ThemeIcon(const QString &name, int width)
