@@ -1,8 +1,8 @@
 // Times adding 10,000 items to the item list the three ways a user does it at once: one drop,
 // one open-dialog choice (the same AddItem loop, without the dialog) and a loaded list file;
-// first for names with an extension, then for names without one (their type is looked up
-// the slow way). Gives the process's memory with the list full, at most in all, and how
-// often the window drew while one drop added the rows.
+// first for names with an extension, then for names without one. Gives the process's memory
+// with the list full and at most, the heap the rows hold, and how often the window drew
+// while one drop added the rows.
 // Run it from the build: bench/bench_item_list [count]
 #include "BenchFigures.h"
 
@@ -26,8 +26,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include <malloc.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -78,12 +81,33 @@ protected:
     }
 };
 
-// Files in a few folders with a mix of types, as a real selection would have; or, with no
-// extension, names that only the file type's slow glob patterns can place.
-QList<QUrl> MakeFiles(const QString &root, int count, bool extension)
+// A drop as the desktop hands it over: the addresses as bytes, read when asked for. (A
+// QMimeData given a text/uri-list keeps it as a list of QUrl, several times the size.)
+class DesktopDrop : public QMimeData {
+public:
+    explicit DesktopDrop(QByteArray addresses)
+        : m_addresses(std::move(addresses))
+    {
+    }
+    QStringList formats() const override { return {u"text/uri-list"_s}; }
+    bool hasFormat(const QString &type) const override { return type == u"text/uri-list"_s; }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType) const override
+    {
+        return type == u"text/uri-list"_s ? QVariant(m_addresses) : QVariant();
+    }
+
+private:
+    QByteArray m_addresses;
+};
+
+// Files in a few folders with a mix of types, as a real selection would have; or names
+// without an extension, which the MIME database can only place the slow way.
+QStringList MakeFiles(const QString &root, int count, bool extension)
 {
     const QStringList kinds{u".txt"_s, u".pdf"_s, u".jpg"_s, u".odt"_s, u".zip"_s};
-    QList<QUrl> urls;
+    QStringList paths;
     for (int i = 0; i < count; ++i) {
         const QString folder = root + u"/folder%1"_s.arg(i % 20);
         if (i < 20)
@@ -92,20 +116,22 @@ QList<QUrl> MakeFiles(const QString &root, int count, bool extension)
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return {};
-        urls << QUrl::fromLocalFile(path);
+        paths << path;
     }
-    return urls;
+    return paths;
 }
 
-void BenchNames(class MainWindow &window, const QList<QUrl> &urls)
+void BenchNames(class MainWindow &window, const QStringList &paths)
 {
     Listbox *list = window.Listbox1();
     list->DeleteAllRows();
     QCoreApplication::processEvents();
     ResetPeakMemory();
 
-    QMimeData data;
-    data.setUrls(urls);
+    QByteArray addresses;
+    for (const QString &path : paths)
+        addresses += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+    const DesktopDrop data(addresses);
     const auto dropAll = [&] {
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(list->viewport(), &enter);
@@ -121,8 +147,8 @@ void BenchNames(class MainWindow &window, const QList<QUrl> &urls)
 
     list->DeleteAllRows();
     const double chosen = Time([&] {
-        for (const QUrl &url : std::as_const(urls))
-            window.AddItem(*FolderItem::FromPath(url.toLocalFile()));
+        for (const QString &path : paths)
+            window.AddItem(*FolderItem::FromPath(path));
         window.ToolbarStatus();
         window.UpdateCount();
     });
@@ -140,6 +166,13 @@ void BenchNames(class MainWindow &window, const QList<QUrl> &urls)
     std::printf("  %-40s %lld MiB with the list full, at most %lld MiB\n", "memory of the process",
         StatusKiB("VmRSS:") / 1024, StatusKiB("VmHWM:") / 1024);
 
+    // The rows' own share: the heap they hold, found by letting them go.
+    const size_t heapFull = mallinfo2().uordblks;
+    list->DeleteAllRows();
+    QCoreApplication::processEvents();
+    std::printf("  %-40s %zu bytes a row\n", "heap held by the rows",
+        static_cast<size_t>((heapFull - mallinfo2().uordblks) / std::max<qsizetype>(1, paths.size())));
+    window.LoadList(0);
     const double sort = Time([&] { list->sortItems(1, Qt::AscendingOrder); });
     Report("sort by a heading", list->ListCount(), sort);
     std::fflush(stdout);
@@ -162,11 +195,11 @@ int main(int argc, char **argv)
 
     class MainWindow &window = MainWindow();
     for (const bool extension : {true, false}) {
-        const QList<QUrl> urls = MakeFiles(root.path() + (extension ? u"/named"_s : u"/bare"_s), count, extension);
-        if (urls.isEmpty())
+        const QStringList paths = MakeFiles(root.path() + (extension ? u"/named"_s : u"/bare"_s), count, extension);
+        if (paths.isEmpty())
             return 1;
         std::printf("%d names %s\n", count, extension ? "with an extension" : "without an extension");
-        BenchNames(window, urls);
+        BenchNames(window, paths);
     }
 
     delete &window;

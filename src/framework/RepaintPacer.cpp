@@ -16,13 +16,10 @@ bool RepaintPacer::Defer()
 {
     if (m_drawing)
         return false;
-    if (m_lastDrawn.isValid()) {
-        const qint64 since = m_lastDrawn.elapsed();
-        if (since < Interval) {
-            if (!m_due.isActive())
-                m_due.start(static_cast<int>(Interval - since));
-            return true;
-        }
+    if (!Due()) {
+        if (!m_due.isActive())
+            m_due.start(static_cast<int>(Interval - m_lastDrawn.elapsed()));
+        return true;
     }
     m_due.stop();
     m_lastDrawn.start();

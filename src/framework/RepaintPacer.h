@@ -21,6 +21,8 @@ public:
     // Asked when the window is told to draw what has changed (Qt's UpdateRequest): true when
     // the drawing must wait, and the pacer then draws it once its time has come.
     bool Defer();
+    // Whether a drawing asked for now would be made at once.
+    bool Due() const { return !m_lastDrawn.isValid() || m_lastDrawn.elapsed() >= Interval; }
 
 private:
     void DrawNow();

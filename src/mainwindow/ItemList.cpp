@@ -56,8 +56,9 @@ QString MainWindow::RowItemPath(int row) const
 
 QByteArray MainWindow::RowNativePath(int row) const
 {
-    // AddItem keeps the file system's bytes with the row when its name is the item's own;
-    // otherwise (the root, shown as "File System") the row stands for its rebuilt path alone.
+    // AddItem keeps the file system's bytes with the row when its name is the item's own and
+    // its texts do not give them back; otherwise (a name that is valid UTF-8, or the root,
+    // shown as "File System") the row stands for its rebuilt path alone.
     const QVariant tag = Listbox1()->RowTag(row);
     if (tag.typeId() == QMetaType::QByteArray)
         return tag.toByteArray();
@@ -88,7 +89,9 @@ void MainWindow::AddItem(const FolderItem &item)
     const int row = list->LastIndex();
     const QString location = GetFolderName(path, true);
     list->SetCell(row, kLocation, location);
-    if (item.DisplayName() == item.Name())
+    // The row keeps the file system's bytes only where its texts do not give them back (a
+    // name that is not valid UTF-8): a long list would otherwise hold every path twice.
+    if (item.DisplayName() == item.Name() && QFile::encodeName(RowItemPath(row)) != item.NativePath())
         list->SetRowTag(row, item.NativePath());
     QString helpTag = location;
     if (!item.Directory())
