@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ControlLayout.h"
+#include "framework/Window.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -58,7 +59,12 @@ public:
     void Refresh(bool eraseBackground = true)
     {
         Q_UNUSED(eraseBackground);
-        this->repaint();
+        // While the window holds its drawing back, marking the control is all a repaint
+        // would do, at the cost of a round through the event dispatch.
+        if (Window::DrawsAtOnce(this))
+            this->repaint();
+        else
+            this->update();
     }
 
 private:

@@ -79,6 +79,10 @@ public:
     // Raised for a key press inside the window; true when it was handled.
     bool RaiseKeyDown(const QString &key);
 
+    // Whether the window of the control would draw what changed at once, rather than hold it
+    // back for its pace (RepaintPacer); true for a control outside a Window.
+    static bool DrawsAtOnce(const QWidget *control);
+
     // The order in which Tab moves the focus through the controls.
     void SetTabOrder(const QList<QWidget *> &controls);
 
