@@ -24,6 +24,8 @@
 #include <vector>
 
 #include <dirent.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -156,11 +158,21 @@ double MinimalTree(const QByteArray &top, int levels)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// The processor time the process has used, user and system, in seconds.
+double CpuSeconds()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 struct RunFigures {
     double seconds = 0;
+    double cpuSeconds = 0;
     double longestWaitMs = 0;
-    qint64 peakGrowthKiB = 0;
     int displayPaints = 0;
+    // The largest growth of the heap in use, in bytes, when measured.
+    qint64 heapGrowth = 0;
 };
 
 // Counts the paints of the percentage label: how often the progress display reaches the
@@ -182,28 +194,39 @@ protected:
     }
 };
 
-RunFigures ProgramRun(class MainWindow &window, bool trace)
+qint64 HeapInUse()
+{
+    return static_cast<qint64>(mallinfo2().uordblks);
+}
+
+// "Shred all" over the list as it stands. With measureHeap, the heap in use is read at every
+// hand-over to the event loop, which costs time: such a run is not timed.
+RunFigures ProgramRun(class MainWindow &window, bool trace, bool measureHeap)
 {
     PaintCounter counter(window.stPercent());
     QElapsedTimer timer;
     qint64 last = 0;
     qint64 longest = 0;
+    const qint64 heapBefore = measureHeap ? HeapInUse() : 0;
+    qint64 heapMost = heapBefore;
     Application::SetDoEventsHook([&] {
         const qint64 now = timer.nsecsElapsed();
         longest = std::max(longest, now - last);
         if (trace && now - last > 100000000)
             std::printf("  gap %.0f ms at %.2f s\n", (now - last) / 1e6, now / 1e9);
+        if (measureHeap)
+            heapMost = std::max(heapMost, HeapInUse());
         last = now;
     });
-    const qint64 before = StatusKiB("VmRSS:");
-    ResetPeakMemory();
+    const double cpu = CpuSeconds();
     timer.start();
     window.ShredItems(false);
     RunFigures figures;
     figures.seconds = timer.nsecsElapsed() / 1e9;
-    figures.peakGrowthKiB = StatusKiB("VmHWM:") - before;
+    figures.cpuSeconds = CpuSeconds() - cpu;
     longest = std::max(longest, timer.nsecsElapsed() - last);
     figures.longestWaitMs = longest / 1e6;
+    figures.heapGrowth = heapMost - heapBefore;
     Application::SetDoEventsHook(nullptr);
     // What the display still owes the screen once the run is over.
     QCoreApplication::processEvents();
@@ -218,77 +241,125 @@ qsizetype EntriesLeft(const QString &path)
     return QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size() + 1;
 }
 
+// One case made on the disk and shredded by the minimal loop or by the program.
+class CaseRun {
+public:
+    CaseRun(class MainWindow &window, const ManyFilesOptions &options, Case c)
+        : m_window(window)
+        , m_options(options)
+        , m_case(c)
+        , m_folderPath(options.work + u"/many"_s)
+        , m_treePath(options.work + u"/tree"_s)
+        , m_folder(QFile::encodeName(m_folderPath))
+        , m_tree(QFile::encodeName(m_treePath))
+    {
+    }
+
+    // Seconds and processor seconds.
+    std::pair<double, double> Minimal(int size)
+    {
+        Make(size);
+        const double cpu = CpuSeconds();
+        double seconds = 0;
+        if (m_case == Case::Folder)
+            seconds = MinimalFolder(m_folder);
+        else if (m_case == Case::Listed)
+            seconds = MinimalListed(m_folder, size);
+        else
+            seconds = MinimalTree(m_tree, size);
+        const double cpuSeconds = CpuSeconds() - cpu;
+        ::rmdir(m_folder.constData());
+        return {seconds, cpuSeconds};
+    }
+
+    RunFigures Program(int size, bool measureHeap)
+    {
+        Make(size);
+        Listbox *list = m_window.Listbox1();
+        list->DeleteAllRows();
+        if (m_case == Case::Listed) {
+            for (int n = 0; n < size; ++n)
+                m_window.AddItem(*FolderItem::FromNativePath(m_folder + '/' + SmallName(n)));
+        } else {
+            m_window.AddItem(*FolderItem::FromNativePath(m_case == Case::Tree ? m_tree : m_folder));
+        }
+        const RunFigures figures = ProgramRun(m_window, m_options.trace, measureHeap);
+        m_left = m_case == Case::Listed ? EntriesLeft(m_folderPath) - 1
+                                        : EntriesLeft(m_treePath) + EntriesLeft(m_folderPath);
+        ::rmdir(m_folder.constData());
+        return figures;
+    }
+
+    // What the program's last run left of what it was to shred.
+    qsizetype Left() const { return m_left; }
+
+private:
+    void Make(int size)
+    {
+        if (m_case == Case::Tree)
+            MakeTree(m_tree, size);
+        else
+            MakeFolderOfFiles(m_folder, size);
+    }
+
+    class MainWindow &m_window;
+    const ManyFilesOptions &m_options;
+    Case m_case;
+    QString m_folderPath;
+    QString m_treePath;
+    QByteArray m_folder;
+    QByteArray m_tree;
+    qsizetype m_left = 0;
+};
+
 } // namespace
 
 void BenchManyFiles(class MainWindow &window, const ManyFilesOptions &options)
 {
-    const QString folderPath = options.work + u"/many"_s;
-    const QString treePath = options.work + u"/tree"_s;
-    const QByteArray folder = QFile::encodeName(folderPath);
-    const QByteArray tree = QFile::encodeName(treePath);
     std::printf("\n%d files of %d bytes, a tree of %d levels, %d passes, settings Rename and Date off\n",
         options.files, kSmallSize, options.depth, kPasses);
 
     for (const Case c : {Case::Folder, Case::Listed, Case::Tree}) {
-        std::vector<double> ratios, minimals, programs, waits, growths;
-        int paints = 0;
+        CaseRun run(window, options, c);
+        const int size = c == Case::Tree ? options.depth : options.files;
+        std::vector<double> ratios, minimals, programs, waits;
         for (int rep = 0; rep < options.reps; ++rep) {
-            double minimal = 0;
+            // Taking turns at going first, so that neither side gains from the order.
+            std::pair<double, double> minimal;
             RunFigures program;
-            qsizetype left = 0;
-            for (int turn = 0; turn < 2; ++turn) {
-                if (c == Case::Tree)
-                    MakeTree(tree, options.depth);
-                else
-                    MakeFolderOfFiles(folder, options.files);
-                const bool minimalTurn = (turn == 0) == (rep % 2 == 0);
-                if (minimalTurn) {
-                    if (c == Case::Folder)
-                        minimal = MinimalFolder(folder);
-                    else if (c == Case::Listed)
-                        minimal = MinimalListed(folder, options.files);
-                    else
-                        minimal = MinimalTree(tree, options.depth);
-                } else {
-                    Listbox *list = window.Listbox1();
-                    list->DeleteAllRows();
-                    if (c == Case::Listed) {
-                        for (int n = 0; n < options.files; ++n)
-                            window.AddItem(*FolderItem::FromNativePath(folder + '/' + SmallName(n)));
-                    } else {
-                        window.AddItem(*FolderItem::FromNativePath(c == Case::Tree ? tree : folder));
-                    }
-                    program = ProgramRun(window, options.trace);
-                    left = c == Case::Listed ? EntriesLeft(folderPath) - 1 : EntriesLeft(treePath) + EntriesLeft(folderPath);
-                }
-                if (c == Case::Listed)
-                    ::rmdir(folder.constData());
+            if (rep % 2 == 0) {
+                minimal = run.Minimal(size);
+                program = run.Program(size, false);
+            } else {
+                program = run.Program(size, false);
+                minimal = run.Minimal(size);
             }
-            ratios.push_back(program.seconds / minimal);
-            minimals.push_back(minimal);
+            ratios.push_back(program.seconds / minimal.first);
+            minimals.push_back(minimal.first);
             programs.push_back(program.seconds);
             waits.push_back(program.longestWaitMs);
-            growths.push_back(static_cast<double>(program.peakGrowthKiB));
-            paints = program.displayPaints;
-            std::printf("%s round %d: minimal loop %.2f s, program %.2f s, ratio %.3f, longest event-loop wait %.1f ms, "
-                        "memory peak +%lld KiB, display painted %d times%s\n",
-                CaseName(c), rep + 1, minimal, program.seconds, ratios.back(), program.longestWaitMs,
-                static_cast<long long>(program.peakGrowthKiB), paints,
-                left == 0 ? "" : qPrintable(u", %1 entries LEFT BEHIND"_s.arg(left)));
+            std::printf("%s round %d: minimal loop %.2f s (processor %.2f s), program %.2f s (processor %.2f s), "
+                        "ratio %.3f, longest event-loop wait %.1f ms, display drawn %d times%s\n",
+                CaseName(c), rep + 1, minimal.first, minimal.second, program.seconds, program.cpuSeconds,
+                ratios.back(), program.longestWaitMs, program.displayPaints,
+                run.Left() == 0 ? "" : qPrintable(u", %1 entries LEFT BEHIND"_s.arg(run.Left())));
             std::fflush(stdout);
         }
-        const QByteArray name(CaseName(c));
-        ReportSpread(("  " + name + ": ratio program / minimal loop").constData(), ratios);
-        ReportSpread(("  " + name + ": minimal loop, s").constData(), minimals);
-        ReportSpread(("  " + name + ": program, s").constData(), programs);
-        ReportSpread(("  " + name + ": longest event-loop wait, ms").constData(), waits);
-        if (c == Case::Tree) {
-            std::vector<double> perLevel;
-            for (const double kib : growths)
-                perLevel.push_back(kib * 1024 / options.depth);
-            ReportSpread(("  " + name + ": memory peak growth per level, bytes").constData(), perLevel);
-        } else {
-            ReportSpread(("  " + name + ": memory peak growth, KiB").constData(), growths);
-        }
+        const QByteArray name = "  " + QByteArray(CaseName(c)) + ": ";
+        ReportSpread((name + "ratio program / minimal loop").constData(), ratios);
+        ReportSpread((name + "minimal loop, s").constData(), minimals);
+        ReportSpread((name + "program, s").constData(), programs);
+        ReportSpread((name + "longest event-loop wait, ms").constData(), waits);
+        // Memory, in runs of their own: how the heap in use grows with a third of the size
+        // and with the whole of it.
+        const qint64 third = run.Program(std::max(1, size / 3), true).heapGrowth;
+        const qint64 whole = run.Program(size, true).heapGrowth;
+        if (c == Case::Tree)
+            std::printf("%sheap growth %lld KiB at %d levels, %lld KiB at %d (%lld bytes a level)\n", name.constData(),
+                third / 1024, std::max(1, size / 3), whole / 1024, size, whole / size);
+        else
+            std::printf("%sheap growth %lld KiB with %d files, %lld KiB with %d\n", name.constData(), third / 1024,
+                std::max(1, size / 3), whole / 1024, size);
+        std::fflush(stdout);
     }
 }
