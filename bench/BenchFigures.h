@@ -1,10 +1,12 @@
 #pragma once
 
-// Figures the shredding benchmarks share: the process's memory from /proc and the spread of
-// a figure over several rounds.
+// Figures the benchmarks share: the process's memory from /proc, the spread of a figure over
+// several rounds, and how often a widget is drawn.
 
 #include <QByteArray>
+#include <QEvent>
 #include <QFile>
+#include <QObject>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,3 +44,18 @@ inline void ReportSpread(const char *what, std::vector<double> values)
         "%s: median %.3f (min %.3f, max %.3f)\n", what, values[values.size() / 2], values.front(), values.back());
     std::fflush(stdout);
 }
+
+// Counts the paints of a widget: how often it reaches the screen.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QObject *watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};

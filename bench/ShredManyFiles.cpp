@@ -175,25 +175,6 @@ struct RunFigures {
     qint64 heapGrowth = 0;
 };
 
-// Counts the paints of the percentage label: how often the progress display reaches the
-// screen.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QObject *watched)
-    {
-        watched->installEventFilter(this);
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 qint64 HeapInUse()
 {
     return static_cast<qint64>(mallinfo2().uordblks);

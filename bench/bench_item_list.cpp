@@ -66,21 +66,6 @@ void AnswerYesSoon()
     });
 }
 
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QObject *watched) { watched->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // A drop as the desktop hands it over: the addresses as bytes, read when asked for. (A
 // QMimeData given a text/uri-list keeps it as a list of QUrl, several times the size.)
 class DesktopDrop : public QMimeData {
