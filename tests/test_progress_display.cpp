@@ -121,9 +121,10 @@ TEST_F(ProgressDisplay, ManySmallFilesAreDrawnAsOftenAsSeenAndTheScreenCatchesUp
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.count == W().stCount()->Text(); }, 1000));
     EXPECT_EQ(drawn.count, u"0 items for shredding"_s);
 
-    // Every file changes the percentage four times; it is drawn at most once an interval.
+    // Every file changes the percentage four times; it is drawn at most once an interval
+    // (and at once until the run first hands over).
     const qsizetype draws = drawn.percentDrawn.size();
-    EXPECT_LE(draws, runMs / RepaintPacer::Interval + 2) << "over " << runMs << " ms";
+    EXPECT_LE(draws, runMs / RepaintPacer::Interval + 5) << "over " << runMs << " ms";
     // ...and yet it never stands still for long while the values move on.
     ASSERT_GE(draws, 2);
     qint64 longestStill = 0;

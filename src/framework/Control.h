@@ -54,8 +54,9 @@ public:
     // The cursor shown while the pointer is over the control.
     QCursor MouseCursor() const { return this->cursor(); }
     void SetMouseCursor(const QCursor &cursor) { this->setCursor(cursor); }
-    // Redraws the control now rather than at the next pass of the event loop, unless its
-    // window drew less than RepaintPacer::Interval ago: then as soon as that time is up.
+    // Redraws the control now rather than at the next pass of the event loop; during a loop
+    // that hands over with DoEvents, when its window drew less than RepaintPacer::Interval
+    // ago, as soon as that time is up (RepaintPacer).
     void Refresh(bool eraseBackground = true)
     {
         Q_UNUSED(eraseBackground);

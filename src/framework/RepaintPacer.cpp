@@ -1,5 +1,7 @@
 #include "framework/RepaintPacer.h"
 
+#include "framework/Application.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -10,6 +12,13 @@ RepaintPacer::RepaintPacer(QWidget *window)
     m_due.setSingleShot(true);
     m_due.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_due, &QTimer::timeout, window, [this] { DrawNow(); });
+}
+
+bool RepaintPacer::Due() const
+{
+    if (!Application::HandsOverNow())
+        return true;
+    return !m_lastDrawn.isValid() || m_lastDrawn.elapsed() >= Interval;
 }
 
 bool RepaintPacer::Defer()
