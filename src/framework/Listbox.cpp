@@ -322,11 +322,11 @@ QString Listbox::KeyOf(const QTreeWidgetItem *item) const
     return m_rowKey(cells);
 }
 
-void Listbox::RowChanged(const QTreeWidgetItem *item, bool textChanged)
+void Listbox::RowChanged(const QTreeWidgetItem *item, bool keyChanged)
 {
     if (item->treeWidget() != this)
         return; // a row not yet in the list is indexed and drawn once it is inserted
-    if (textChanged && m_rowKey && !item->parent())
+    if (keyChanged && m_rowKey && !item->parent())
         m_index.Update(item, KeyOf(item));
     viewport()->update();
 }

@@ -113,9 +113,9 @@ private:
     int RowOf(const QTreeWidgetItem *item) const;
     QString KeyOf(const QTreeWidgetItem *item) const;
     QString SharedText(int column, const QString &text);
-    // A row's cells, help tags, picture or tag changed; when its texts did, its key is made
-    // anew.
-    void RowChanged(const QTreeWidgetItem *item, bool textChanged);
+    // A row's cells, help tags, picture or tag changed; when its texts or tag did (what a
+    // key may be made from), its key is made anew.
+    void RowChanged(const QTreeWidgetItem *item, bool keyChanged);
     void IndexRows(int first, int last);
     void ConnectModel();
 

@@ -35,7 +35,7 @@ QVariant ListboxRow::data(int column, int role) const
 
 void ListboxRow::setData(int column, int role, const QVariant &value)
 {
-    bool textChanged = false;
+    bool keyChanged = false;
     if (HasColumn(column) && (role == Qt::DisplayRole || role == Qt::EditRole)) {
         const QString text = value.toString();
         if (text == m_text[column] && text.isNull() == m_text[column].isNull())
@@ -45,7 +45,7 @@ void ListboxRow::setData(int column, int role, const QVariant &value)
             m_helpTagAfterText[column] = false;
         }
         m_text[column] = text;
-        textChanged = true;
+        keyChanged = true;
     } else if (HasColumn(column) && role == Qt::ToolTipRole) {
         const QString tag = value.toString();
         m_helpTagAfterText[column] = !m_text[column].isEmpty() && tag.startsWith(m_text[column]);
@@ -54,6 +54,7 @@ void ListboxRow::setData(int column, int role, const QVariant &value)
         m_picture = qvariant_cast<QIcon>(value);
     } else if (column == 0 && role == Qt::UserRole) {
         m_tag = value;
+        keyChanged = true;
     } else {
         QTreeWidgetItem::setData(column, role, value);
         return;
@@ -61,7 +62,7 @@ void ListboxRow::setData(int column, int role, const QVariant &value)
     // The tree item's own notice of a change goes by its general storage, which these
     // fields bypass: the list is told directly.
     if (auto *list = qobject_cast<Listbox *>(treeWidget()))
-        list->RowChanged(this, textChanged);
+        list->RowChanged(this, keyChanged);
 }
 
 bool ListboxRow::operator<(const QTreeWidgetItem &other) const
