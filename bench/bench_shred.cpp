@@ -1,11 +1,17 @@
 // Measures ShredFile against a plain sequential overwrite with the same flush discipline
 // (4 MiB writes, fdatasync after every pass), its peak memory, the longest wait of the event
-// loop during a pass and how soon Stop takes effect. Run by hand:
+// loop during a pass and how soon Stop takes effect; then the run on many small files and a
+// deep tree against the minimal loop (ShredManyFiles.cpp). Run by hand:
 //   bench_shred [--folder DIR] [--size MiB] [--memory-size MiB] [--reps N] [--trace]
+//               [--files N] [--depth N] [--only large|many]
 // DIR must be on the disk to measure (default: /var/tmp); it needs room for the largest file.
-// --trace prints every wait of the event loop over 100 ms.
+// --trace prints every wait of the event loop over 100 ms. The main window is shown
+// (offscreen), so that the progress display costs what it costs a user.
 // A slow disk can be imitated as root with a loop-mounted ext4 image and the cgroup v1 blkio
 // throttle (blkio.throttle.write_bps_device of the loop device) on the benchmark's process.
+#include "BenchFigures.h"
+#include "ShredManyFiles.h"
+
 #include "core/App.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
@@ -13,6 +19,7 @@
 #include "framework/BinaryStream.h"
 #include "framework/FrameworkRunTime.h"
 #include "framework/Label.h"
+#include "framework/Window.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QDir>
@@ -41,6 +48,9 @@ struct Options {
     qint64 size = 1024 * MiB;
     qint64 memorySize = 2048 * MiB;
     int reps = 3;
+    int files = 3000;
+    int depth = 3000;
+    QByteArray only;
 };
 
 Options Parse(int argc, char **argv)
@@ -57,6 +67,12 @@ Options Parse(int argc, char **argv)
             options.memorySize = value.toLongLong() * MiB;
         else if (name == "--reps")
             options.reps = value.toInt();
+        else if (name == "--files")
+            options.files = value.toInt();
+        else if (name == "--depth")
+            options.depth = value.toInt();
+        else if (name == "--only")
+            options.only = value;
     }
     for (int i = 1; i < argc; ++i)
         g_trace = g_trace || QByteArray(argv[i]) == "--trace";
@@ -91,18 +107,6 @@ double PlainOverwrite(const QByteArray &path, qint64 size, int passes)
     return timer.nsecsElapsed() / 1e9;
 }
 
-qint64 StatusKiB(const char *field)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 struct ShredFigures {
     double seconds = 0;
     // Up to the last hand-over, that is without the deletion.
@@ -133,34 +137,17 @@ ShredFigures TimedShred(class MainWindow &window, const QByteArray &path)
     return figures;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// One large file: memory, Stop, and the speed against the plain overwrite.
+void BenchLargeFile(class MainWindow &window, const Options &options, const QString &work)
 {
-    const Options options = Parse(argc, argv);
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    FrameworkRunTime runTime(argc, argv);
-    auto *app = new class App();
-    class MainWindow &window = MainWindow();
-    SupPrefs::PutPref(Settings::Passes, u"3"_s);
-
-    QTemporaryDir work(options.folder + u"/bench_shred-XXXXXX"_s);
-    if (!work.isValid()) {
-        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(options.folder));
-        return 1;
-    }
-    const QByteArray path = QFile::encodeName(work.path() + u"/victim.bin"_s);
+    const QByteArray path = QFile::encodeName(work + u"/victim.bin"_s);
     std::printf("folder %s, %lld MiB, 3 passes, %d rounds\n", qPrintable(options.folder),
         static_cast<long long>(options.size / MiB), options.reps);
 
     // Memory: the peak while shredding a large file, against the idle process.
     MakeFile(path, options.memorySize);
     const qint64 idle = StatusKiB("VmRSS:");
-    QFile clearRefs(u"/proc/self/clear_refs"_s);
-    const bool peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-    clearRefs.close();
+    const bool peakReset = ResetPeakMemory();
     const ShredFigures memoryRun = TimedShred(window, path);
     const qint64 peak = StatusKiB("VmHWM:");
     std::printf(
@@ -198,9 +185,9 @@ int main(int argc, char **argv)
     QFile::remove(QFile::decodeName(path));
 
     // Speed: the reference and ShredFile on the same freshly written file, taking turns at
-    // going first so that neither gains from the order.
-    // ShredFile also deletes the file, which the reference does not: the deletion is timed
-    // on both sides and shown apart.
+    // going first so that neither gains from the order. ShredFile also deletes the file: the
+    // reference deletes it too, so that the headline ratio compares the same work; the
+    // passes alone are compared as well.
     std::vector<double> ratios, passRatios, waits, deletes;
     for (int rep = 0; rep < options.reps; ++rep) {
         double plain = 0;
@@ -218,29 +205,51 @@ int main(int argc, char **argv)
                 shred = TimedShred(window, path);
             }
         }
-        ratios.push_back(shred.seconds / plain);
+        ratios.push_back(shred.seconds / (plain + plainDelete));
         passRatios.push_back(shred.passesSeconds / plain);
         waits.push_back(shred.longestWaitMs);
-        deletes.push_back(shred.seconds - shred.passesSeconds);
-        std::printf("round %d: plain %.2f s (+ deletion %.0f ms), ShredFile %.2f s (passes %.2f s + deletion %.0f ms), "
+        deletes.push_back((shred.seconds - shred.passesSeconds) * 1000);
+        std::printf("round %d: plain %.2f s + deletion %.0f ms, ShredFile %.2f s (passes %.2f s + deletion %.0f ms), "
                     "ratio %.3f (passes alone %.3f), longest event-loop wait %.1f ms\n",
-            rep + 1, plain, plainDelete * 1000, shred.seconds, shred.passesSeconds, deletes.back() * 1000,
-            ratios.back(), passRatios.back(), shred.longestWaitMs);
+            rep + 1, plain, plainDelete * 1000, shred.seconds, shred.passesSeconds, deletes.back(), ratios.back(),
+            passRatios.back(), shred.longestWaitMs);
     }
-    const auto report = [](const char *what, std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        std::printf(
-            "%s: median %.3f (min %.3f, max %.3f)\n", what, values[values.size() / 2], values.front(), values.back());
-    };
-    report("ratio ShredFile / plain overwrite", ratios);
-    report("ratio ShredFile passes / plain overwrite", passRatios);
-    report("ShredFile deletion, ms", [&] {
-        std::vector<double> ms;
-        for (const double d : deletes)
-            ms.push_back(d * 1000);
-        return ms;
-    }());
-    std::printf("longest event-loop wait: %.1f ms\n", *std::max_element(waits.begin(), waits.end()));
+    ReportSpread("ratio ShredFile / plain overwrite, both deleting", ratios);
+    ReportSpread("ratio ShredFile passes / plain overwrite passes", passRatios);
+    ReportSpread("ShredFile deletion, ms", deletes);
+    ReportSpread("longest event-loop wait, ms", waits);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Options options = Parse(argc, argv);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    FrameworkRunTime runTime(argc, argv);
+    auto *app = new class App();
+    Window::SetEventLoopRunning(true);
+    class MainWindow &window = MainWindow();
+    SupPrefs::PutPref(Settings::Passes, u"3"_s);
+
+    QTemporaryDir work(options.folder + u"/bench_shred-XXXXXX"_s);
+    if (!work.isValid()) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(options.folder));
+        return 1;
+    }
+    if (options.only.isEmpty() || options.only == "large")
+        BenchLargeFile(window, options, work.path());
+    if (options.only.isEmpty() || options.only == "many") {
+        ManyFilesOptions many;
+        many.work = work.path();
+        many.files = options.files;
+        many.depth = options.depth;
+        many.reps = options.reps;
+        many.trace = g_trace;
+        BenchManyFiles(window, many);
+    }
 
     delete &window;
     delete app;

@@ -1,15 +1,19 @@
 #include "framework/Exceptions.h"
+#include "framework/FileNameTypes.h"
 #include "framework/FolderItem.h"
 #include "framework/FrameworkRunTime.h"
 #include "framework/Listbox.h"
+#include "framework/RepaintPacer.h"
 #include "framework/TextStreams.h"
 #include "framework/Window.h"
 #include "support/ModalAnswer.h"
 #include "support/Sandbox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QMimeDatabase>
 #include <QTest>
 #include <QTimer>
 
@@ -103,6 +107,25 @@ TEST(FolderItemPaths, DotComponentsGiveNoItemAndRepeatedSlashesCountOnce)
     for (const auto &[path, expected] : cases) {
         const std::optional<FolderItem> item = FolderItem::FromNativePath(path);
         EXPECT_EQ(item ? item->NativePath() : QByteArray(), expected) << path.constData();
+    }
+}
+
+TEST(FileNameTypes, EveryNameHasTheTypeTheMimeDatabaseGivesIt)
+{
+    // Names whose type the extension decides, names no pattern knows, names that only a
+    // whole-name or wildcard pattern places, and endings whose letter case matters.
+    const QStringList names{u"notes.txt"_s, u"other.TXT"_s, u"a.tar.gz"_s, u"b.gz"_s, u"Photo.2021.JPG"_s,
+        u"prog.c"_s, u"prog.C"_s, u"File 12"_s, u"notes.xyzq"_s, u".hidden"_s, u"README"_s, u"README.txt"_s,
+        u"Makefile"_s, u"Makefile.am"_s, u"CMakeLists.txt"_s, u"core"_s, u"backup~"_s, u"libx.so.1"_s, u"page.1"_s,
+        u"007.vdr"_s, u"a.b.c"_s, u"x.txt"_s};
+    const QMimeDatabase database;
+    FileNameTypes types;
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &name : names) {
+            EXPECT_EQ(types.TypeOf(name).toStdString(),
+                database.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name().toStdString())
+                << qPrintable(name) << (round == 1 ? " asked again" : "");
+        }
     }
 }
 
@@ -223,6 +246,76 @@ TEST_F(FrameworkTest, ControlsKeepTheirLockedEdgesAndListColumnsTheirShares)
     list->header()->resizeSection(0, total / 2);
     EXPECT_EQ(list->ColumnWidths(), u"50%,"_s + QString::number(qRound((total - 120) * 100.0 / total)) + u'%')
         << "a column the user resized reads back as shares";
+}
+
+TEST_F(FrameworkTest, ARowGivesBackItsTextsHelpTagsAndTagAsTheyWereSet)
+{
+    Listbox list;
+    list.SetColumnCount(2);
+    list.SetRowKey([](const QStringList &cells) { return cells.join(u'|'); });
+    list.AddRow(u"name"_s);
+    list.SetCell(0, 1, u"/folder"_s);
+    list.SetCellHelpTag(0, 1, u"/folder\n3 Bytes"_s);
+    list.SetCellHelpTag(0, 0, u"other"_s);
+    list.SetRowTag(0, QByteArray("/folder/name"));
+    EXPECT_EQ(list.CellHelpTag(0, 1), u"/folder\n3 Bytes"_s);
+    EXPECT_TRUE(list.HasRowWithKey(u"name|/folder"_s));
+
+    // A cell changed after its help tag leaves the help tag as it was given.
+    list.SetCell(0, 1, u"/elsewhere"_s);
+    EXPECT_EQ(list.Cell(0, 1), u"/elsewhere"_s);
+    EXPECT_EQ(list.CellHelpTag(0, 1), u"/folder\n3 Bytes"_s);
+    EXPECT_EQ(list.CellHelpTag(0, 0), u"other"_s);
+    EXPECT_EQ(list.RowTag(0).toByteArray(), QByteArray("/folder/name"));
+    EXPECT_FALSE(list.HasRowWithKey(u"name|/folder"_s));
+    EXPECT_TRUE(list.HasRowWithKey(u"name|/elsewhere"_s));
+}
+
+// The row counts a list showed, one for each time it drew its rows.
+class DrawnRowCounts : public QObject {
+public:
+    explicit DrawnRowCounts(Listbox *list)
+        : m_list(list)
+    {
+        list->viewport()->installEventFilter(this);
+    }
+    QList<int> counts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            counts << m_list->ListCount();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Listbox *m_list;
+};
+
+TEST_F(FrameworkTest, AListAddedInOneGoIsDrawnAsItGrows)
+{
+    Window window;
+    auto *list = new Listbox;
+    list->SetColumnCount(2);
+    window.AddControl(list, u"list"_s, QRect(0, 0, 300, 200));
+    window.OpenOnce();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(RepaintPacer::Interval * 2);
+
+    // Rows added for most of a second, as a long list is, with no pass of the event loop.
+    DrawnRowCounts drawn(list);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 800) {
+        list->AddRow(u"row %1"_s.arg(list->ListCount()));
+        list->SetCell(list->LastIndex(), 1, u"/some/folder"_s);
+    }
+
+    ASSERT_GE(drawn.counts.size(), 3) << "the list is drawn while it grows";
+    for (qsizetype i = 1; i < drawn.counts.size(); ++i)
+        EXPECT_GT(drawn.counts.at(i), drawn.counts.at(i - 1)) << "each drawing shows the rows made so far";
 }
 
 } // namespace

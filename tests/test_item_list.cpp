@@ -69,6 +69,22 @@ TEST_F(ItemListTest, RowCellsHelpTagsAndIcon)
     }
 }
 
+TEST_F(ItemListTest, RowsOfOneKindShareOnePicture)
+{
+    // Rows of one kind: names with one extension, folders, names without an extension.
+    const QStringList paths{MakeFile(u"a.txt"_s), MakeFolder(u"one"_s), MakeFile(u"File 1"_s), MakeFile(u"b.txt"_s),
+        MakeFolder(u"two"_s), MakeFile(u"File 2"_s), MakeFile(u"c.TXT"_s)};
+    for (const QString &path : paths)
+        Add(path);
+    ASSERT_EQ(list->ListCount(), 7);
+    const auto picture = [this](int row) { return list->topLevelItem(row)->icon(0).cacheKey(); };
+    EXPECT_EQ(picture(0), picture(3));
+    EXPECT_EQ(picture(0), picture(6));
+    EXPECT_EQ(picture(1), picture(4));
+    EXPECT_EQ(picture(2), picture(5));
+    EXPECT_NE(picture(0), picture(1)) << "a file and a folder look different";
+}
+
 TEST_F(ItemListTest, DuplicatesAreNotAdded)
 {
     const QString file = MakeFile(u"a/Notes.txt"_s);

@@ -3,10 +3,13 @@
 #include "framework/ExecutableFile.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace {
 Application *g_instance = nullptr;
 std::function<void()> g_doEventsHook;
+QElapsedTimer g_lastHandOver;
+constexpr qint64 kHandingOverMs = 250;
 } // namespace
 
 Application::Application()
@@ -45,7 +48,13 @@ void Application::DoEvents(int milliseconds)
     Q_UNUSED(milliseconds);
     if (g_doEventsHook)
         g_doEventsHook();
+    g_lastHandOver.start();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool Application::HandsOverNow()
+{
+    return g_lastHandOver.isValid() && g_lastHandOver.elapsed() < kHandingOverMs;
 }
 
 void Application::Quit(int exitCode)

@@ -33,6 +33,9 @@ public:
 
     // Lets the event loop handle every pending event, then returns.
     void DoEvents(int milliseconds = -1);
+    // Whether a loop of the program's own is under way that hands control to the event loop
+    // with DoEvents: the last hand-over was less than 250 ms ago.
+    static bool HandsOverNow();
     // Ends the event loop; the process then exits with the code.
     void Quit(int exitCode = 0);
 

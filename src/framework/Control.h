@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ControlLayout.h"
+#include "framework/Window.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -59,11 +60,18 @@ public:
     // The cursor shown while the pointer is over the control.
     QCursor MouseCursor() const { return this->cursor(); }
     void SetMouseCursor(const QCursor &cursor) { this->setCursor(cursor); }
-    // Redraws the control at once rather than at the next pass of the event loop.
+    // Redraws the control now rather than at the next pass of the event loop; during a loop
+    // that hands over with DoEvents, when its window drew less than RepaintPacer::Interval
+    // ago, as soon as that time is up (RepaintPacer).
     void Refresh(bool eraseBackground = true)
     {
         Q_UNUSED(eraseBackground);
-        this->repaint();
+        // While the window holds its drawing back, marking the control is all a repaint
+        // would do, at the cost of a round through the event dispatch.
+        if (Window::DrawsAtOnce(this))
+            this->repaint();
+        else
+            this->update();
     }
 
 private:

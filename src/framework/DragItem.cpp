@@ -31,51 +31,67 @@ QByteArray LocalPath(QByteArray uri)
     return QByteArray::fromPercentEncoding(rest);
 }
 
-QList<QByteArray> Addresses(const QMimeData &data)
+// Calls the function with each address of the list, in order, until it answers true.
+template <class Function>
+void EachAddress(const QByteArray &addresses, qsizetype &next, Function function)
 {
-    return data.data(kUriList).split('\n');
+    while (next < addresses.size()) {
+        qsizetype end = addresses.indexOf('\n', next);
+        if (end < 0)
+            end = addresses.size();
+        const QByteArray address = addresses.mid(next, end - next);
+        next = end + 1;
+        if (function(address))
+            return;
+    }
 }
 
 } // namespace
 
 DragItem::DragItem(const QMimeData &data)
+    : m_addresses(data.data(kUriList))
 {
-    for (const QByteArray &uri : Addresses(data)) {
+    FindItem();
+}
+
+void DragItem::FindItem()
+{
+    m_current.reset();
+    EachAddress(m_addresses, m_next, [this](const QByteArray &uri) {
         const QByteArray path = LocalPath(uri);
         if (path.isEmpty())
-            continue;
+            return false;
         std::optional<::FolderItem> item = GetTrueFolderItem(path);
-        if (item && item->Exists())
-            m_items.append(*item);
-    }
+        if (!item || !item->Exists())
+            return false;
+        m_current = std::move(item);
+        return true;
+    });
 }
 
 bool DragItem::MayCarryFolderItems(const QMimeData &data)
 {
     if (!data.hasFormat(kUriList))
         return false;
-    for (const QByteArray &uri : Addresses(data)) {
-        if (!LocalPath(uri).isEmpty())
-            return true;
-    }
-    return false;
+    bool local = false;
+    qsizetype next = 0;
+    EachAddress(data.data(kUriList), next, [&local](const QByteArray &uri) { return local = !LocalPath(uri).isEmpty(); });
+    return local;
 }
 
 bool DragItem::FolderItemAvailable() const
 {
-    return m_current < m_items.size();
+    return m_current.has_value();
 }
 
 std::optional<FolderItem> DragItem::FolderItem() const
 {
-    if (!FolderItemAvailable())
-        return std::nullopt;
-    return m_items.at(m_current);
+    return m_current;
 }
 
 bool DragItem::NextItem()
 {
-    if (m_current < m_items.size())
-        ++m_current;
-    return m_current < m_items.size();
+    if (m_current)
+        FindItem();
+    return m_current.has_value();
 }

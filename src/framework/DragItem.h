@@ -2,7 +2,7 @@
 
 #include "framework/FolderItem.h"
 
-#include <QList>
+#include <QByteArray>
 
 class QMimeData;
 
@@ -25,6 +25,12 @@ public:
     bool NextItem();
 
 private:
-    QList<::FolderItem> m_items;
-    qsizetype m_current = 0;
+    // Reads addresses from the read position on until one names an item, which becomes the
+    // current one. A drop of 100,000 files is read one address at a time rather than held
+    // a second time as a list of items.
+    void FindItem();
+
+    QByteArray m_addresses;
+    qsizetype m_next = 0;
+    std::optional<::FolderItem> m_current;
 };

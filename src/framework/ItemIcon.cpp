@@ -1,5 +1,7 @@
 #include "framework/ItemIcon.h"
 
+#include "framework/FileNameTypes.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QIcon>
@@ -16,21 +18,37 @@ QHash<QString, QPixmap> g_icons;
 QHash<QString, QPixmap> g_masks;
 QHash<QString, QString> g_iconNameOfType;
 
+// The icon and its mask are asked for one right after the other for the same item: the
+// second call takes the name the first worked out, once; a later call looks again.
+struct WorkedOut {
+    QByteArray path;
+    QString iconName;
+    bool held = false;
+} g_last;
+
 QString IconName(const FolderItem &item)
 {
-    if (item.Directory())
-        return u"folder"_s;
-    static const QMimeDatabase database;
-    const QMimeType type = database.mimeTypeForFile(item.Name(), QMimeDatabase::MatchExtension);
-    const auto known = g_iconNameOfType.constFind(type.name());
-    if (known != g_iconNameOfType.constEnd())
-        return *known;
-    QString name = u"text-x-generic"_s;
-    if (QIcon::hasThemeIcon(type.iconName()))
-        name = type.iconName();
-    else if (QIcon::hasThemeIcon(type.genericIconName()))
-        name = type.genericIconName();
-    g_iconNameOfType.insert(type.name(), name);
+    if (g_last.held && g_last.path == item.NativePath()) {
+        g_last.held = false;
+        return g_last.iconName;
+    }
+    QString name = u"folder"_s;
+    if (!item.Directory()) {
+        static FileNameTypes types;
+        const QString typeName = types.TypeOf(item.Name());
+        auto known = g_iconNameOfType.constFind(typeName);
+        if (known == g_iconNameOfType.constEnd()) {
+            const QMimeType type = QMimeDatabase().mimeTypeForName(typeName);
+            QString icon = u"text-x-generic"_s;
+            if (QIcon::hasThemeIcon(type.iconName()))
+                icon = type.iconName();
+            else if (QIcon::hasThemeIcon(type.genericIconName()))
+                icon = type.genericIconName();
+            known = g_iconNameOfType.insert(typeName, icon);
+        }
+        name = *known;
+    }
+    g_last = {item.NativePath(), name, true};
     return name;
 }
 

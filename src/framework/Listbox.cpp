@@ -3,6 +3,7 @@
 #include "framework/DragItem.h"
 #include "framework/Exceptions.h"
 #include "framework/Graphics.h"
+#include "framework/ListboxRow.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -13,23 +14,9 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
-
-// A row that sorts by its list's CompareRows.
-class ListboxRow : public QTreeWidgetItem {
-public:
-    explicit ListboxRow(const QStringList &cells)
-        : QTreeWidgetItem(cells, QTreeWidgetItem::UserType)
-    {
-    }
-
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        if (const auto *list = qobject_cast<const Listbox *>(treeWidget()))
-            return list->RowLessThan(this, &other);
-        return QTreeWidgetItem::operator<(other);
-    }
-};
 
 namespace {
 
@@ -175,7 +162,15 @@ QTreeWidgetItem *Listbox::Row(int row) const
 
 void Listbox::AddRow(const QString &firstCell)
 {
-    auto *item = new ListboxRow(QStringList{firstCell});
+    // A long list added in one go, without a pass of the event loop, is drawn as it grows:
+    // the rows made so far, a few times a second. Each drawing lays out every row, so more
+    // often would slow the adding down.
+    constexpr qint64 kDrawWhileAddingMs = 250;
+    if (isVisible() && (!m_drawnWhileAdding.isValid() || m_drawnWhileAdding.elapsed() >= kDrawWhileAddingMs)) {
+        m_drawnWhileAdding.start();
+        repaint();
+    }
+    auto *item = new ListboxRow(firstCell);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
     addTopLevelItem(item);
     m_lastIndex = topLevelItemCount() - 1;
@@ -198,7 +193,27 @@ QString Listbox::Cell(int row, int column) const
 
 void Listbox::SetCell(int row, int column, const QString &text)
 {
-    Row(row)->setText(column, text);
+    Row(row)->setText(column, SharedText(column, text));
+}
+
+QString Listbox::SharedText(int column, const QString &text)
+{
+    // Rows added together often hold the same text in a column (the folders of items taken
+    // from a few folders): they share one copy of it.
+    constexpr qsizetype kKept = 16;
+    if (column < 0)
+        return text;
+    if (column >= m_recentCells.size())
+        m_recentCells.resize(column + 1);
+    QList<QString> &recent = m_recentCells[column];
+    for (const QString &kept : std::as_const(recent)) {
+        if (kept == text)
+            return kept;
+    }
+    if (recent.size() >= kKept)
+        recent.removeFirst();
+    recent.append(text);
+    return text;
 }
 
 QString Listbox::CellHelpTag(int row, int column) const
@@ -213,7 +228,11 @@ void Listbox::SetCellHelpTag(int row, int column, const QString &text)
 
 void Listbox::SetRowPicture(int row, const QPixmap &picture)
 {
-    Row(row)->setIcon(0, QIcon(picture));
+    // Rows given the same picture share one icon rather than each holding its own.
+    auto icon = m_icons.constFind(picture.cacheKey());
+    if (icon == m_icons.constEnd())
+        icon = m_icons.insert(picture.cacheKey(), QIcon(picture));
+    Row(row)->setIcon(0, *icon);
 }
 
 QVariant Listbox::RowTag(int row) const
@@ -305,17 +324,6 @@ void Listbox::ConnectModel()
         m_index.Clear();
         IndexRows(0, topLevelItemCount() - 1);
     });
-    connect(rows, &QAbstractItemModel::dataChanged, this,
-        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
-            if (!m_rowKey || topLeft.parent().isValid())
-                return;
-            if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::UserRole))
-                return;
-            for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-                if (QTreeWidgetItem *item = topLevelItem(row))
-                    m_index.Update(item, KeyOf(item));
-            }
-        });
 }
 
 QString Listbox::KeyOf(const QTreeWidgetItem *item) const
@@ -325,6 +333,15 @@ QString Listbox::KeyOf(const QTreeWidgetItem *item) const
     for (int column = 0; column < columnCount(); ++column)
         cells << item->text(column);
     return m_rowKey(cells, item->data(0, Qt::UserRole));
+}
+
+void Listbox::RowChanged(const QTreeWidgetItem *item, bool keyChanged)
+{
+    if (item->treeWidget() != this)
+        return; // a row not yet in the list is indexed and drawn once it is inserted
+    if (keyChanged && m_rowKey && !item->parent())
+        m_index.Update(item, KeyOf(item));
+    viewport()->update();
 }
 
 void Listbox::IndexRows(int first, int last)
@@ -346,7 +363,9 @@ void Listbox::SetRowKey(std::function<QString(const QStringList &cells, const QV
 
 bool Listbox::HasRowWithKey(const QString &key) const
 {
-    return m_index.Contains(key);
+    const QList<const void *> candidates = m_index.Candidates(key);
+    return std::any_of(candidates.cbegin(), candidates.cend(),
+        [&](const void *row) { return KeyOf(static_cast<const QTreeWidgetItem *>(row)) == key; });
 }
 
 int Listbox::RowOf(const QTreeWidgetItem *item) const

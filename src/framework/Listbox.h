@@ -3,6 +3,7 @@
 #include "framework/Control.h"
 #include "framework/RowKeyIndex.h"
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTreeWidget>
 
@@ -114,6 +115,10 @@ private:
     bool RowLessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const;
     int RowOf(const QTreeWidgetItem *item) const;
     QString KeyOf(const QTreeWidgetItem *item) const;
+    QString SharedText(int column, const QString &text);
+    // A row's cells, help tags, picture or tag changed; when its texts or tag did (what a
+    // key may be made from), its key is made anew.
+    void RowChanged(const QTreeWidgetItem *item, bool keyChanged);
     void IndexRows(int first, int last);
     void ConnectModel();
 
@@ -124,6 +129,12 @@ private:
     bool m_acceptsFiles = false;
     std::function<QString(const QStringList &, const QVariant &)> m_rowKey;
     RowKeyIndex m_index;
+    // The texts lately set in each column, shared with the next rows that hold the same.
+    QList<QList<QString>> m_recentCells;
+    // When AddRow last drew the list.
+    QElapsedTimer m_drawnWhileAdding;
+    // The icon of each picture given to rows, by the picture's cache key.
+    QHash<qint64, QIcon> m_icons;
     // Row numbers looked up while sorting, made anew after any change of the rows.
     mutable QHash<const QTreeWidgetItem *, int> m_rowOf;
 };

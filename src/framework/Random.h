@@ -2,13 +2,11 @@
 
 #include <random>
 
-// A source of uniformly distributed whole numbers, seeded from the system's entropy.
+// A source of uniformly distributed whole numbers. All sources of a thread draw from one
+// engine, seeded once from the system's entropy: a new source costs nothing, where seeding
+// each anew cost more than writing a small file's pass.
 class Random {
 public:
-    Random();
     // A number from low to high, both included.
     int InRange(int low, int high);
-
-private:
-    std::mt19937_64 m_engine;
 };

@@ -1,47 +1,46 @@
 #include "framework/RowKeyIndex.h"
 
+namespace {
+
+size_t KeyHash(const QString &key)
+{
+    return qHash(key, 0);
+}
+
+} // namespace
+
 void RowKeyIndex::Insert(const void *row, const QString &key)
 {
-    if (m_keyOf.contains(row))
-        Remove(row);
-    m_keyOf.insert(row, key);
-    ++m_counts[key];
+    Remove(row);
+    const size_t hash = KeyHash(key);
+    m_hashOf.insert(row, hash);
+    m_rows.insert(hash, row);
 }
 
 void RowKeyIndex::Remove(const void *row)
 {
-    const auto found = m_keyOf.constFind(row);
-    if (found == m_keyOf.constEnd())
+    const auto found = m_hashOf.constFind(row);
+    if (found == m_hashOf.constEnd())
         return;
-    Drop(*found);
-    m_keyOf.erase(found);
+    m_rows.remove(*found, row);
+    m_hashOf.erase(found);
 }
 
 void RowKeyIndex::Update(const void *row, const QString &key)
 {
-    const auto found = m_keyOf.find(row);
-    if (found == m_keyOf.end()) {
-        Insert(row, key);
+    const auto found = m_hashOf.constFind(row);
+    if (found != m_hashOf.constEnd() && *found == KeyHash(key))
         return;
-    }
-    if (*found == key)
-        return;
-    Drop(*found);
-    *found = key;
-    ++m_counts[key];
+    Insert(row, key);
 }
 
 void RowKeyIndex::Clear()
 {
-    m_counts.clear();
-    m_keyOf.clear();
+    m_rows.clear();
+    m_hashOf.clear();
 }
 
-void RowKeyIndex::Drop(const QString &key)
+QList<const void *> RowKeyIndex::Candidates(const QString &key) const
 {
-    const auto count = m_counts.find(key);
-    if (count == m_counts.end())
-        return;
-    if (--*count <= 0)
-        m_counts.erase(count);
+    return m_rows.values(KeyHash(key));
 }

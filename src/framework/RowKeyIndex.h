@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QMultiHash>
 #include <QString>
 
-// Counts the rows of a list by a key made from each row, so that "is there a row with this
-// key" is answered without walking the rows. Rows are named by an opaque handle that stays
-// the same while the row lives, whatever its position.
+// Indexes the rows of a list by a key made from each row, so that "is there a row with this
+// key" is answered without walking the rows. It keeps a hash of each key rather than the key:
+// a list of 100,000 rows would otherwise hold every key a second time. Rows are named by an
+// opaque handle that stays the same while the row lives, whatever its position.
 class RowKeyIndex {
 public:
     void Insert(const void *row, const QString &key);
@@ -13,12 +16,12 @@ public:
     // The row's cells changed: its key is made anew.
     void Update(const void *row, const QString &key);
     void Clear();
-    bool Contains(const QString &key) const { return m_counts.contains(key); }
-    qsizetype RowCount() const { return m_keyOf.size(); }
+    // The rows that may have the key: all that have it, and rarely one whose key only hashes
+    // alike. The caller compares the keys themselves.
+    QList<const void *> Candidates(const QString &key) const;
+    qsizetype RowCount() const { return m_hashOf.size(); }
 
 private:
-    void Drop(const QString &key);
-
-    QHash<QString, int> m_counts;
-    QHash<const void *, QString> m_keyOf;
+    QMultiHash<size_t, const void *> m_rows;
+    QHash<const void *, size_t> m_hashOf;
 };

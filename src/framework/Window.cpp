@@ -402,8 +402,16 @@ void Window::hideEvent(QHideEvent *event)
         emit Dismissed();
 }
 
+bool Window::DrawsAtOnce(const QWidget *control)
+{
+    const auto *window = qobject_cast<const Window *>(control->window());
+    return !window || window->m_repaintPacer.Due();
+}
+
 bool Window::event(QEvent *event)
 {
+    if (event->type() == QEvent::UpdateRequest && m_repaintPacer.Defer())
+        return true;
     if (event->type() == QEvent::WindowActivate)
         Event_Activate();
     return QMainWindow::event(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ControlLayout.h"
+#include "framework/RepaintPacer.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -85,6 +86,10 @@ public:
     // Raised for a key press inside the window; true when it was handled.
     bool RaiseKeyDown(const QString &key);
 
+    // Whether the window of the control would draw what changed at once, rather than hold it
+    // back for its pace (RepaintPacer); true for a control outside a Window.
+    static bool DrawsAtOnce(const QWidget *control);
+
     // The order in which Tab moves the focus through the controls.
     void SetTabOrder(const QList<QWidget *> &controls);
 
@@ -150,6 +155,7 @@ private:
     bool m_pendingShow = false;
     QList<QWidget *> m_controls;
     QHash<QString, std::function<bool()>> m_menuHandlers;
+    RepaintPacer m_repaintPacer{this};
 };
 
 // The accessor of a window class that exists at most once at a time: the instance held, while

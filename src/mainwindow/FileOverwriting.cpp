@@ -39,7 +39,9 @@ int PassByte(Random &random, bool randomBytes, qint64 pass)
 void MainWindow::GiveOwnerAccess(FolderItem &item)
 {
     const int ownerAccess = item.Directory() ? 0700 : 0600;
-    item.SetPermissions(item.Permissions() | ownerAccess);
+    const int permissions = item.Permissions();
+    if ((permissions | ownerAccess) != permissions)
+        item.SetPermissions(permissions | ownerAccess);
 }
 
 bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
@@ -94,6 +96,7 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
         }
 
         bool filled = false;
+        qint64 written = 0;
         const auto writeBlock = [&](qint64 count) {
             try {
                 if (!block)
@@ -103,7 +106,12 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
                     filled = true;
                 }
                 stream->Write(*block, static_cast<std::size_t>(count));
-                stream->StartWriteBack();
+                written += count;
+                // The flush at the end of the pass starts the last block's writing itself;
+                // starting it here as well costs the disk a second request per pass, which
+                // is what a pass of a small file is made of.
+                if (written < size)
+                    stream->StartWriteBack();
                 done += count;
             } catch (const IOException &) {
                 error = true;

@@ -30,6 +30,18 @@ namespace {
 constexpr int kLocation = 1;
 constexpr int kName = 0;
 
+// Rows that show the same icon share one combined picture: a list of many thousands of
+// items holds a picture per kind of item, not one per row.
+QPixmap RowPicture(const QPixmap &icon, const QPixmap &mask)
+{
+    static QHash<std::pair<qint64, qint64>, QPixmap> combined;
+    const std::pair<qint64, qint64> key{icon.cacheKey(), mask.cacheKey()};
+    auto held = combined.constFind(key);
+    if (held == combined.constEnd())
+        held = combined.insert(key, Globals::CombinePictureMask(icon, mask));
+    return *held;
+}
+
 } // namespace
 
 QString MainWindow::DuplicateKey(const QString &itemPath, const QByteArray &nativePath)
@@ -48,8 +60,9 @@ QString MainWindow::RowItemPath(int row) const
 
 QByteArray MainWindow::RowNativePath(int row) const
 {
-    // AddItem keeps the file system's bytes with the row when its name is the item's own;
-    // otherwise (the root, shown as "File System") the row stands for its rebuilt path alone.
+    // AddItem keeps the file system's bytes with the row when its name is the item's own and
+    // its texts do not give them back; otherwise (a name that is valid UTF-8, or the root,
+    // shown as "File System") the row stands for its rebuilt path alone.
     const QVariant tag = Listbox1()->RowTag(row);
     if (tag.typeId() == QMetaType::QByteArray)
         return tag.toByteArray();
@@ -82,13 +95,15 @@ void MainWindow::AddItem(const FolderItem &item)
     list->AddRow(displayName);
     const int row = list->LastIndex();
     list->SetCell(row, kLocation, location);
-    if (!nativePath.isEmpty())
+    // The row keeps the file system's bytes only where its texts do not give them back (a
+    // name that is not valid UTF-8): a long list would otherwise hold every path twice.
+    if (!nativePath.isEmpty() && QFile::encodeName(MakeFullFolderAndName(location, displayName)) != nativePath)
         list->SetRowTag(row, nativePath);
     QString helpTag = location;
     if (!item.Directory())
         helpTag += u'\n' + ToBytes(item.Length(), true);
     list->SetCellHelpTag(row, kLocation, helpTag);
-    list->SetRowPicture(row, Globals::CombinePictureMask(IconMBS(item, 16, 0), IconMaskMBS(item, 16, 0)));
+    list->SetRowPicture(row, RowPicture(IconMBS(item, 16, 0), IconMaskMBS(item, 16, 0)));
     UpdateCount();
 }
 

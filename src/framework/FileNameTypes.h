@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+// The MIME type of a file by its name alone, the answer of the MIME database given quickly.
+// Asked itself, the database costs more than all the rest of adding a row to the item list:
+// a name that matches none of its simple patterns makes it build a regular expression for
+// each of its few wildcard patterns, and every answer is made up afresh. Here a name that
+// matches no pattern at all has the default type at once, and a name whose type follows from
+// its extension alone ("*.tar.gz", "*.C") gets the answer once given for that extension.
+class FileNameTypes {
+public:
+    FileNameTypes();
+
+    QString TypeOf(const QString &fileName);
+
+private:
+    // The longest ending of the name that a simple pattern ("*.tar.gz") names, as the name
+    // spells it; empty when there is none.
+    QString KnownEnding(const QString &fileName) const;
+    // Whether the name is matched by a whole-name pattern ("Makefile") or a wildcard one
+    // ("README*", "*~"), which the ending alone does not decide.
+    bool MatchesOtherPattern(const QString &fileName) const;
+
+    QMimeDatabase m_database;
+    // The endings of the simple patterns, ".tar.gz" for "*.tar.gz", in lower case.
+    QSet<QString> m_endings;
+    // Whole names without wildcards ("makefile"), in lower case.
+    QSet<QString> m_names;
+    // The wildcard patterns ("README*", "*~", "*.[1-9]") as one expression; none when the
+    // database has no such pattern.
+    std::optional<QRegularExpression> m_wildcards;
+    // The type of each ending asked for so far; empty when a stand-in name with the ending
+    // would itself match another pattern, and the database is asked for each name.
+    QHash<QString, QString> m_typeOfEnding;
+};

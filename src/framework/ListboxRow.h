@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QIcon>
+#include <QTreeWidgetItem>
+
+// One row of a Listbox. It sorts by its list's CompareRows, and it holds what the list keeps
+// in a row (the texts and help tags of the first two columns, the picture and the tag) in
+// fields of its own: a tree item's general storage, a list of role and value pairs per
+// column, costs several hundred bytes more per row, which a list of 100,000 items feels.
+class ListboxRow : public QTreeWidgetItem {
+public:
+    explicit ListboxRow(const QString &firstCell);
+
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant &value) override;
+    bool operator<(const QTreeWidgetItem &other) const override;
+
+private:
+    static constexpr int kColumns = 2;
+    static bool HasColumn(int column);
+
+    QString HelpTag(int column) const;
+
+    QString m_text[kColumns];
+    // A help tag that begins with its cell's text (a folder, then more about the item) keeps
+    // only the rest: the text is often shared with other rows, the whole tag would not be.
+    QString m_helpTag[kColumns];
+    bool m_helpTagAfterText[kColumns] = {false, false};
+    QIcon m_picture;
+    QVariant m_tag;
+};
