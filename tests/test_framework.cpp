@@ -252,14 +252,16 @@ TEST_F(FrameworkTest, ARowGivesBackItsTextsHelpTagsAndTagAsTheyWereSet)
 {
     Listbox list;
     list.SetColumnCount(2);
-    list.SetRowKey([](const QStringList &cells) { return cells.join(u'|'); });
+    list.SetRowKey([](const QStringList &cells, const QVariant &tag) {
+        return cells.join(u'|') + u'#' + QString::fromLatin1(tag.toByteArray());
+    });
     list.AddRow(u"name"_s);
     list.SetCell(0, 1, u"/folder"_s);
     list.SetCellHelpTag(0, 1, u"/folder\n3 Bytes"_s);
     list.SetCellHelpTag(0, 0, u"other"_s);
     list.SetRowTag(0, QByteArray("/folder/name"));
     EXPECT_EQ(list.CellHelpTag(0, 1), u"/folder\n3 Bytes"_s);
-    EXPECT_TRUE(list.HasRowWithKey(u"name|/folder"_s));
+    EXPECT_TRUE(list.HasRowWithKey(u"name|/folder#/folder/name"_s));
 
     // A cell changed after its help tag leaves the help tag as it was given.
     list.SetCell(0, 1, u"/elsewhere"_s);
@@ -267,8 +269,13 @@ TEST_F(FrameworkTest, ARowGivesBackItsTextsHelpTagsAndTagAsTheyWereSet)
     EXPECT_EQ(list.CellHelpTag(0, 1), u"/folder\n3 Bytes"_s);
     EXPECT_EQ(list.CellHelpTag(0, 0), u"other"_s);
     EXPECT_EQ(list.RowTag(0).toByteArray(), QByteArray("/folder/name"));
-    EXPECT_FALSE(list.HasRowWithKey(u"name|/folder"_s));
-    EXPECT_TRUE(list.HasRowWithKey(u"name|/elsewhere"_s));
+    EXPECT_FALSE(list.HasRowWithKey(u"name|/folder#/folder/name"_s));
+    EXPECT_TRUE(list.HasRowWithKey(u"name|/elsewhere#/folder/name"_s));
+
+    // The tag is part of the key as well: the index follows a changed tag.
+    list.SetRowTag(0, QByteArray("/x"));
+    EXPECT_FALSE(list.HasRowWithKey(u"name|/elsewhere#/folder/name"_s));
+    EXPECT_TRUE(list.HasRowWithKey(u"name|/elsewhere#/x"_s));
 }
 
 // The row counts a list showed, one for each time it drew its rows.

@@ -85,6 +85,7 @@ protected:
 
 TEST_F(ProgressDisplay, ManySmallFilesAreDrawnAsOftenAsSeenAndTheScreenCatchesUpWhenTheRunWaitsOrEnds)
 {
+    SetOn(Settings::ConfirmShred, false);
     SetOn(Settings::ShowFileNames, true);
     const int files = 40;
     for (int i = 0; i < files; ++i)
