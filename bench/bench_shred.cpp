@@ -233,6 +233,8 @@ int main(int argc, char **argv)
     Window::SetEventLoopRunning(true);
     class MainWindow &window = MainWindow();
     SupPrefs::PutPref(Settings::Passes, u"3"_s);
+    // The run asks first unless the question is turned off, and nobody answers here.
+    SupPrefs::PutPref(Settings::ConfirmShred, Settings::FalseText());
 
     QTemporaryDir work(options.folder + u"/bench_shred-XXXXXX"_s);
     if (!work.isValid()) {
