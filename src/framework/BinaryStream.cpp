@@ -1,5 +1,6 @@
 #include "framework/BinaryStream.h"
 
+#include "framework/Blocking.h"
 #include "framework/Exceptions.h"
 #include "framework/MemoryBlock.h"
 
@@ -94,9 +95,6 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool wr
         ::close(fd);
         Fail("cannot open the file", EMLINK);
     }
-    const int fileFlags = ::fcntl(fd, F_GETFL);
-    if (fileFlags >= 0)
-        ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
     return std::unique_ptr<BinaryStream>(new BinaryStream(fd));
 }
 
@@ -113,6 +111,8 @@ void BinaryStream::Write(const MemoryBlock &block, std::size_t count)
     while (left > 0) {
         const ssize_t written = ::write(m_fd, data, left);
         if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno == EAGAIN && WaitFromNowOn(m_fd))
             continue;
         if (written <= 0)
             Fail("cannot write", written < 0 ? errno : ENOSPC);

@@ -1,5 +1,7 @@
 #include "framework/TextStreams.h"
 
+#include "framework/Blocking.h"
+
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -29,11 +31,9 @@ int OpenRegular(int folderFd, const QByteArray &name, int flags)
         ::close(fd);
         return -1;
     }
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0)
-        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     return fd;
 }
+
 
 // A name beside the given one that nothing has yet, made as an empty file only this call
 // can have made; -1 when none can be made.
@@ -96,7 +96,7 @@ bool TextInputStream::Fill()
     ssize_t got;
     do {
         got = ::read(m_fd, m_buffer.data() + old, kChunk);
-    } while (got < 0 && errno == EINTR);
+    } while (got < 0 && (errno == EINTR || (errno == EAGAIN && WaitFromNowOn(m_fd))));
     if (got <= 0) {
         m_buffer.resize(old);
         m_atEnd = true;
