@@ -40,6 +40,17 @@ QByteArray Normalised(const QByteArray &path)
     return normal;
 }
 
+ItemLook LookOf(const struct stat &st)
+{
+    ItemLook look;
+    look.directory = S_ISDIR(st.st_mode);
+    look.symbolicLink = S_ISLNK(st.st_mode);
+    look.dataOfItsOwn = S_ISREG(st.st_mode) && st.st_nlink == 1;
+    look.length = look.directory ? 0 : st.st_size;
+    look.permissions = static_cast<int>(st.st_mode & 07777);
+    return look;
+}
+
 } // namespace
 
 FolderItem::FolderItem(QByteArray path)
@@ -131,6 +142,7 @@ bool FolderItem::Hold()
     }
     m_device = st.st_dev;
     m_inode = st.st_ino;
+    m_heldLook = LookOf(st);
     m_held = true;
     m_lastError = 0;
     return true;
@@ -181,36 +193,44 @@ QString FolderItem::URLPath() const
     return u"file://"_s + QString::fromLatin1(NativePath().toPercentEncoding("/"));
 }
 
-bool FolderItem::Exists() const
+ItemLook FolderItem::HeldLook() const
+{
+    if (m_held)
+        return m_heldLook;
+    return Look().value_or(ItemLook());
+}
+
+std::optional<ItemLook> FolderItem::Look() const
 {
     struct stat st;
-    return Stat(st);
+    if (!Stat(st))
+        return std::nullopt;
+    return LookOf(st);
+}
+
+bool FolderItem::Exists() const
+{
+    return Look().has_value();
 }
 
 bool FolderItem::Directory() const
 {
-    struct stat st;
-    return Stat(st) && S_ISDIR(st.st_mode);
+    return Look().value_or(ItemLook()).directory;
 }
 
 bool FolderItem::IsSymbolicLink() const
 {
-    struct stat st;
-    return Stat(st) && S_ISLNK(st.st_mode);
+    return Look().value_or(ItemLook()).symbolicLink;
 }
 
 qint64 FolderItem::Length() const
 {
-    struct stat st;
-    if (!Stat(st) || S_ISDIR(st.st_mode))
-        return 0;
-    return st.st_size;
+    return Look().value_or(ItemLook()).length;
 }
 
 bool FolderItem::HasDataOfItsOwn() const
 {
-    struct stat st;
-    return Stat(st) && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    return Look().value_or(ItemLook()).dataOfItsOwn;
 }
 
 std::optional<FolderItem> FolderItem::Parent() const
@@ -271,14 +291,12 @@ void FolderItem::SetPermissions(int mode)
         m_lastError = errno;
         throw IOException("cannot set the permissions");
     }
+    m_heldLook.permissions = mode & 07777;
 }
 
 int FolderItem::Permissions() const
 {
-    struct stat st;
-    if (!Stat(st))
-        return 0;
-    return static_cast<int>(st.st_mode & 07777);
+    return Look().value_or(ItemLook()).permissions;
 }
 
 void FolderItem::SetName(const QString &name)

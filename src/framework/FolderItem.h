@@ -16,6 +16,17 @@ class FolderListing;
 class HeldFolder;
 struct stat;
 
+// What one look at an item saw.
+struct ItemLook {
+    bool directory = false;
+    bool symbolicLink = false;
+    // A regular file whose data no other name shares (see FolderItem::HasDataOfItsOwn).
+    bool dataOfItsOwn = false;
+    // 0 for a folder.
+    qint64 length = 0;
+    int permissions = 0;
+};
+
 // One item of the file system, named by its absolute path. The path is kept as the bytes
 // the file system gave, so a name that is not valid UTF-8 still resolves; texts shown to the
 // user are decoded from it. Every query looks at the item itself: a symbolic link is an
@@ -49,7 +60,13 @@ public:
     // changed, while its name still leads to that very item; were it swapped meanwhile, it
     // is as if it no longer existed. False when the item or its folder cannot be reached.
     bool Hold();
+    // What Hold saw, kept up to date with the permissions set through this item since, so
+    // that what the item was a moment ago is not asked again. An item not held is looked at
+    // now (nothing seen when it does not exist).
+    ItemLook HeldLook() const;
 
+    // Everything the queries below answer, from one look; nothing when the item is missing.
+    std::optional<ItemLook> Look() const;
     bool Exists() const;
     bool Directory() const;
     bool IsSymbolicLink() const;
@@ -134,6 +151,7 @@ private:
     bool m_held = false;
     quint64 m_device = 0;
     quint64 m_inode = 0;
+    ItemLook m_heldLook;
     int m_lastError = 0;
     mutable std::shared_ptr<const FolderListing> m_listing;
 };

@@ -57,7 +57,7 @@ void MainWindow::WalkFolder(FolderItem item)
                     // ShredFile tries again for a file and gives up on it then.
                 }
             }
-            if (inner->Directory()) {
+            if (inner->HeldLook().directory) {
                 const int innerCount = inner->Count();
                 levels.push_back({std::move(*inner), innerCount});
             } else if (!ShredFile(*inner)) {
