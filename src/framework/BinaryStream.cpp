@@ -3,6 +3,7 @@
 #include "framework/Blocking.h"
 #include "framework/Exceptions.h"
 #include "framework/MemoryBlock.h"
+#include "framework/QuietStat.h"
 
 #include <QtGlobal>
 
@@ -80,7 +81,7 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool wr
     const int fd = item.OpenInFolder((writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         Fail("cannot open the file", errno);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!QuietStat(fd, "", AT_EMPTY_PATH, st) || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Fail("cannot open the file", EINVAL);
     }

@@ -4,6 +4,7 @@
 #include "framework/Exceptions.h"
 #include "framework/FolderListing.h"
 #include "framework/HeldFolder.h"
+#include "framework/QuietStat.h"
 #include "framework/TextStreams.h"
 
 #include <QFile>
@@ -96,7 +97,7 @@ bool FolderItem::IsHeldItem(const struct stat &st) const
 
 bool FolderItem::Stat(struct stat &st) const
 {
-    if (::fstatat(FolderFd(), NameInFolder().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!QuietStat(FolderFd(), NameInFolder().constData(), AT_SYMLINK_NOFOLLOW, st))
         return false;
     if (IsHeldItem(st))
         return true;

@@ -136,8 +136,8 @@ private:
     // descriptor stays valid until another folder is opened.
     int FolderFd() const;
     QByteArray NameInFolder() const;
-    // Looks at the item itself; false (errno set) when it is missing, or when a held item's
-    // name now leads to another item.
+    // Looks at the item itself, all but its times (QuietStat); false (errno set) when it is
+    // missing, or when a held item's name now leads to another item.
     bool Stat(struct stat &st) const;
     bool IsHeldItem(const struct stat &st) const;
     // Opens the item (openat with flags), making room when the process is out of descriptors.

@@ -1,5 +1,7 @@
 #include "framework/HeldFolder.h"
 
+#include "framework/QuietStat.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -130,7 +132,7 @@ int HeldFolder::OpenInside(const QByteArray &name, int flags)
 bool HeldFolder::Adopt(int fd)
 {
     struct stat st;
-    const bool same = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)
+    const bool same = QuietStat(fd, "", AT_EMPTY_PATH, st) && S_ISDIR(st.st_mode)
         && (!m_identityKnown || (st.st_dev == m_device && st.st_ino == m_inode));
     if (!same) {
         ::close(fd);
