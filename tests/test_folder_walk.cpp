@@ -284,6 +284,42 @@ TEST_F(FolderWalk, AFolderMovedAwayDeepInAWalkLeavesTheWayBackCheckedByNames)
     EXPECT_TRUE(W().WalkFolderErr);
 }
 
+TEST_F(FolderWalk, TheWayBackUpADeepTreeHandsOverBetweenFolders)
+{
+    // Nothing is left to shred on the way back up a chain of folders: only the folders go,
+    // one after another, and the window must not wait for all of them.
+    constexpr int Levels = 60;
+    const QString chain = PathIn(u"chain"_s);
+    MakeFolder(u"chain"_s + QString(u"/d"_s).repeated(Levels));
+    const auto levelsLeft = [&] {
+        int levels = 0;
+        while (levels <= Levels && QFileInfo(AtDepth(chain, levels)).isDir())
+            ++levels;
+        return levels;
+    };
+    QList<int> seen;
+    AtHandOver([&](int) { seen << levelsLeft(); });
+
+    W().WalkFolder(Item(chain));
+    seen << levelsLeft();
+
+    EXPECT_EQ(seen.last(), 0);
+    int mostAtOnce = 0;
+    for (qsizetype i = 1; i < seen.size(); ++i)
+        mostAtOnce = std::max(mostAtOnce, seen.at(i - 1) - seen.at(i));
+    EXPECT_EQ(mostAtOnce, 1) << "folders removed between two hand-overs";
+    EXPECT_FALSE(W().WalkFolderErr);
+
+    // Each of those hand-overs is a moment for Stop: the folders above stay.
+    MakeFolder(u"chain"_s + QString(u"/d"_s).repeated(Levels));
+    AtHandOver([&](int) {
+        if (levelsLeft() == Levels / 2)
+            Globals::Aborted = true;
+    });
+    W().WalkFolder(Item(chain));
+    EXPECT_EQ(levelsLeft(), Levels / 2);
+}
+
 TEST_F(FolderWalk, AWalkKeepsOneFolderOpenPerLevel)
 {
     const QString top = MakeFolder(u"wide"_s);

@@ -77,6 +77,11 @@ void MainWindow::WalkFolder(FolderItem item)
         } catch (const RuntimeException &) {
             WalkFolderErr = true;
         }
+        // On the way back up a deep tree, folder after folder goes without an item between
+        // them: the window must not wait for all of them. The listed folder's row hands over
+        // after it in any case.
+        if (!levels.empty())
+            App().DoEvents(-1);
     }
 }
 
