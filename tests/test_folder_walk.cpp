@@ -91,12 +91,22 @@ TEST_F(FolderWalk, IgnoreFoldersKeepsEveryFolderAndShredsEveryFile)
     MakeFile(u"keep/sub/two.txt"_s, "2");
     MakeFolder(u"keep/sub/empty"_s);
     ASSERT_EQ(::chmod(QFile::encodeName(top + u"/sub"_s).constData(), 0755), 0);
+    // Access times (the creation dates here) older than the changes, which reading a folder
+    // would bring up to now.
+    const QStringList folders{top, top + u"/sub"_s, top + u"/sub/empty"_s};
+    const timespec dates[2] = {{1000000000, 0}, {1100000000, 0}};
+    for (const QString &folder : folders)
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), dates, 0), 0);
 
     W().WalkFolder(Item(top));
 
+    struct stat st;
+    for (const QString &folder : folders) {
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_atim.tv_sec, dates[0].tv_sec) << qPrintable(folder);
+    }
     EXPECT_EQ(Entries(top), QStringList{u"sub"_s});
     EXPECT_EQ(Entries(top + u"/sub"_s), QStringList{u"empty"_s});
-    struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(top + u"/sub"_s).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
     EXPECT_FALSE(W().WalkFolderErr);
