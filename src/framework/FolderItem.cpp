@@ -97,6 +97,10 @@ bool FolderItem::IsHeldItem(const struct stat &st) const
 
 bool FolderItem::Stat(struct stat &st) const
 {
+    if (m_gone) {
+        errno = ENOENT;
+        return false;
+    }
     if (!QuietStat(FolderFd(), NameInFolder().constData(), AT_SYMLINK_NOFOLLOW, st))
         return false;
     if (IsHeldItem(st))
@@ -393,6 +397,9 @@ void FolderItem::Delete()
     }
     const int result = ::unlinkat(FolderFd(), NameInFolder().constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0);
     m_lastError = result == 0 ? 0 : errno;
+    // A folder or a file with no other name, once removed, can never be given a name again:
+    // the held item is gone for good, and nothing needs to look for it.
+    m_gone = result == 0 && m_held && (S_ISDIR(st.st_mode) || st.st_nlink == 1);
 }
 
 void FolderItem::CreateAsFolder()

@@ -152,6 +152,7 @@ private:
     quint64 m_device = 0;
     quint64 m_inode = 0;
     ItemLook m_heldLook;
+    bool m_gone = false;
     int m_lastError = 0;
     mutable std::shared_ptr<const FolderListing> m_listing;
 };

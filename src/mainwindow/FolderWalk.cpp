@@ -15,7 +15,7 @@ void MainWindow::WalkFolder(FolderItem item)
 {
     // A symbolic link is never a folder here: it is shredded as the item it is, and what it
     // points to is not visited.
-    if (!item.Directory()) {
+    if (!item.HeldLook().directory) {
         if (!Globals::Aborted && !ShredFile(item))
             WalkFolderErr = true;
         return;
