@@ -91,12 +91,22 @@ TEST_F(FolderWalk, IgnoreFoldersKeepsEveryFolderAndShredsEveryFile)
     MakeFile(u"keep/sub/two.txt"_s, "2");
     MakeFolder(u"keep/sub/empty"_s);
     ASSERT_EQ(::chmod(QFile::encodeName(top + u"/sub"_s).constData(), 0755), 0);
+    // Access times (the creation dates here) older than the changes, which reading a folder
+    // would bring up to now.
+    const QStringList folders{top, top + u"/sub"_s, top + u"/sub/empty"_s};
+    const timespec dates[2] = {{1000000000, 0}, {1100000000, 0}};
+    for (const QString &folder : folders)
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), dates, 0), 0);
 
     W().WalkFolder(Item(top));
 
+    struct stat st;
+    for (const QString &folder : folders) {
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_atim.tv_sec, dates[0].tv_sec) << qPrintable(folder);
+    }
     EXPECT_EQ(Entries(top), QStringList{u"sub"_s});
     EXPECT_EQ(Entries(top + u"/sub"_s), QStringList{u"empty"_s});
-    struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(top + u"/sub"_s).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
     EXPECT_FALSE(W().WalkFolderErr);
@@ -282,6 +292,42 @@ TEST_F(FolderWalk, AFolderMovedAwayDeepInAWalkLeavesTheWayBackCheckedByNames)
         EXPECT_EQ(Entries(AtDepth(top, level)), QStringList{u"d"_s}) << level;
     EXPECT_TRUE(QFileInfo(AtDepth(top, 40)).isSymLink());
     EXPECT_TRUE(W().WalkFolderErr);
+}
+
+TEST_F(FolderWalk, TheWayBackUpADeepTreeHandsOverBetweenFolders)
+{
+    // Nothing is left to shred on the way back up a chain of folders: only the folders go,
+    // one after another, and the window must not wait for all of them.
+    constexpr int Levels = 60;
+    const QString chain = PathIn(u"chain"_s);
+    MakeFolder(u"chain"_s + QString(u"/d"_s).repeated(Levels));
+    const auto levelsLeft = [&] {
+        int levels = 0;
+        while (levels <= Levels && QFileInfo(AtDepth(chain, levels)).isDir())
+            ++levels;
+        return levels;
+    };
+    QList<int> seen;
+    AtHandOver([&](int) { seen << levelsLeft(); });
+
+    W().WalkFolder(Item(chain));
+    seen << levelsLeft();
+
+    EXPECT_EQ(seen.last(), 0);
+    int mostAtOnce = 0;
+    for (qsizetype i = 1; i < seen.size(); ++i)
+        mostAtOnce = std::max(mostAtOnce, seen.at(i - 1) - seen.at(i));
+    EXPECT_EQ(mostAtOnce, 1) << "folders removed between two hand-overs";
+    EXPECT_FALSE(W().WalkFolderErr);
+
+    // Each of those hand-overs is a moment for Stop: the folders above stay.
+    MakeFolder(u"chain"_s + QString(u"/d"_s).repeated(Levels));
+    AtHandOver([&](int) {
+        if (levelsLeft() == Levels / 2)
+            Globals::Aborted = true;
+    });
+    W().WalkFolder(Item(chain));
+    EXPECT_EQ(levelsLeft(), Levels / 2);
 }
 
 TEST_F(FolderWalk, AWalkKeepsOneFolderOpenPerLevel)

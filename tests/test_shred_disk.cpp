@@ -42,7 +42,11 @@ protected:
 
     QString MakeDurableFile(const QString &relative, const QByteArray &content)
     {
-        const QString path = m_mount + u'/' + relative;
+        return MakeDurableFileAt(m_mount + u'/' + relative, content);
+    }
+
+    static QString MakeDurableFileAt(const QString &path, const QByteArray &content)
+    {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -83,6 +87,50 @@ TEST_F(ShredOnDisk, NoContentIsLeftOnTheImage)
     const QByteArray image = ReadFile(m_image);
     ASSERT_EQ(image.size(), 64 * 1024 * 1024);
     EXPECT_FALSE(image.contains(Marker.left(11)));
+}
+
+// A pass over a small file costs the disk what its data and flush cost, and the checks around
+// it add nothing: a look at a file's times between two of its writes (a plain stat) makes
+// the kernel stamp the next write afresh (fine-grained timestamps), and ext4 without a
+// journal then writes the file's inode at every pass: a quarter more requests in all.
+TEST_F(ShredOnDisk, ManySmallFilesCostTheDiskNoMoreThanOverwritingThemDoes)
+{
+    SetPref(Settings::Passes, u"3"_s);
+    SmallDisk disk;
+    const QString mount = MakeFolder(u"journalless"_s);
+    if (const QString why = disk.Mount(PathIn(u"journalless.img"_s), 32 * 1024 * 1024, mount, u"^has_journal"_s);
+        !why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    constexpr int Files = 60;
+    for (const QString &folder : {u"plain"_s, u"shredded"_s}) {
+        for (int n = 0; n < Files; ++n)
+            MakeDurableFileAt(mount + u"/%1/file%2"_s.arg(folder).arg(n), Filled(4096, 'A'));
+    }
+    const qint64 start = disk.WriteRequests();
+    if (start < 0)
+        GTEST_SKIP() << "the kernel does not count the disk's requests here";
+
+    // What the passes and the deletion take at the least: per pass open, write, flush, close.
+    const int folder = ::open(QFile::encodeName(mount + u"/plain"_s).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    for (int n = 0; n < Files; ++n) {
+        const QByteArray name = "file" + QByteArray::number(n);
+        for (const char byte : {'\0', '\xff', 'Z'}) {
+            const int fd = ::openat(folder, name.constData(), O_WRONLY | O_CLOEXEC);
+            ASSERT_EQ(::write(fd, Filled(4096, byte).constData(), 4096), 4096);
+            ASSERT_EQ(::fdatasync(fd), 0);
+            ::close(fd);
+        }
+        ASSERT_EQ(::unlinkat(folder, name.constData(), 0), 0);
+    }
+    ::close(folder);
+    const qint64 least = disk.WriteRequests() - start;
+
+    W().WalkFolder(Item(mount + u"/shredded"_s));
+    const qint64 program = disk.WriteRequests() - start - least;
+
+    EXPECT_FALSE(Exists(mount + u"/shredded"_s));
+    EXPECT_LE(program, least + least / 20 + 4) << "overwriting alone took " << least;
 }
 
 // What the disk does not let the program shred stays where the user can see it.

@@ -117,20 +117,32 @@ void PutPrefs(const QList<std::pair<QString, QString>> &settings)
 
 QString GetPref(const QString &key)
 {
-    const FolderItem file = PrefFile();
-    if (!file.Exists())
-        return QString();
-    std::unique_ptr<TextInputStream> in = file.OpenAsTextFile();
+    return GetPrefs({key}).first();
+}
+
+QStringList GetPrefs(const QStringList &keys)
+{
+    QStringList values(keys.size());
+    // A missing file is one that cannot be opened: no look before.
+    const std::unique_ptr<TextInputStream> in = PrefFile().OpenAsTextFile();
     if (!in)
-        return QString();
-    while (!in->EOF_()) {
+        return values;
+    QList<bool> found(keys.size(), false);
+    qsizetype left = keys.size();
+    while (left > 0 && !in->EOF_()) {
         const QByteArray line = in->ReadLineBytes();
-        // The value is taken only from the line that has the key.
+        // The value is taken only from the first line that has the key.
         const qsizetype first = line.indexOf('=');
-        if (KeyMatches(first < 0 ? line : line.left(first), key))
-            return QString::fromUtf8(Split(line).value);
+        const QByteArray lineKey = first < 0 ? line : line.left(first);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (!found.at(i) && KeyMatches(lineKey, keys.at(i))) {
+                found[i] = true;
+                values[i] = QString::fromUtf8(Split(line).value);
+                --left;
+            }
+        }
     }
-    return QString();
+    return values;
 }
 
 bool PrefIsOn(const QString &key)

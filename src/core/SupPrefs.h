@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -26,6 +27,8 @@ void PutPref(const QString &key, const QString &value);
 void PutPrefs(const QList<std::pair<QString, QString>> &settings);
 // The value of the first line with the key; "" when there is none or anything fails.
 QString GetPref(const QString &key);
+// The values of several keys, in their order, from one reading of the file.
+QStringList GetPrefs(const QStringList &keys);
 // Whether a Boolean setting is on: its stored text equals the text of true.
 bool PrefIsOn(const QString &key);
 // Whether a Boolean setting is off for certain: its stored text equals the text of false. A

@@ -1,7 +1,9 @@
 #include "framework/BinaryStream.h"
 
+#include "framework/Blocking.h"
 #include "framework/Exceptions.h"
 #include "framework/MemoryBlock.h"
+#include "framework/QuietStat.h"
 
 #include <QtGlobal>
 
@@ -79,7 +81,7 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool wr
     const int fd = item.OpenInFolder((writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         Fail("cannot open the file", errno);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!QuietStat(fd, "", AT_EMPTY_PATH, st) || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Fail("cannot open the file", EINVAL);
     }
@@ -94,9 +96,6 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool wr
         ::close(fd);
         Fail("cannot open the file", EMLINK);
     }
-    const int fileFlags = ::fcntl(fd, F_GETFL);
-    if (fileFlags >= 0)
-        ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
     return std::unique_ptr<BinaryStream>(new BinaryStream(fd));
 }
 
@@ -113,6 +112,8 @@ void BinaryStream::Write(const MemoryBlock &block, std::size_t count)
     while (left > 0) {
         const ssize_t written = ::write(m_fd, data, left);
         if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno == EAGAIN && WaitFromNowOn(m_fd))
             continue;
         if (written <= 0)
             Fail("cannot write", written < 0 ? errno : ENOSPC);

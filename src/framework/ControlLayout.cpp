@@ -47,13 +47,23 @@ Gaps Measure(const QWidget *control, const QRect &rect, EdgeLocks locks)
     return gaps;
 }
 
+// A control's size is fixed wherever it is set: a control whose minimum and maximum sizes
+// differ asks its window to lay it out again on every change of its text (a label's
+// setText), though nothing here is laid out by its size hints; during a run that is a
+// posted event, and a wake-up of the event loop, per value shown.
+void SetRect(QWidget *control, const QRect &rect)
+{
+    control->setFixedSize(qMax(0, rect.width()), qMax(0, rect.height()));
+    control->move(rect.topLeft());
+}
+
 } // namespace
 
 namespace ControlLayout {
 
 void Attach(QWidget *control, const QRect &rect, EdgeLocks locks)
 {
-    control->setGeometry(rect);
+    SetRect(control, rect);
     Gaps *gaps = Stored(control);
     if (!gaps)
         gaps = &(new GapsHolder(control))->gaps;
@@ -62,7 +72,7 @@ void Attach(QWidget *control, const QRect &rect, EdgeLocks locks)
 
 void Place(QWidget *control, const QRect &rect)
 {
-    control->setGeometry(rect);
+    SetRect(control, rect);
     if (Gaps *gaps = Stored(control))
         *gaps = Measure(control, rect, gaps->locks);
 }
@@ -89,7 +99,7 @@ void Follow(QWidget *container)
             height = area.height() - gaps->top - gaps->bottom;
         else if (gaps->locks.bottom)
             y = area.height() - gaps->bottom - gaps->height;
-        control->setGeometry(x, y, qMax(0, width), qMax(0, height));
+        SetRect(control, QRect(x, y, width, height));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "framework/Exceptions.h"
 #include "framework/FolderListing.h"
 #include "framework/HeldFolder.h"
+#include "framework/QuietStat.h"
 #include "framework/TextStreams.h"
 
 #include <QFile>
@@ -38,6 +39,17 @@ QByteArray Normalised(const QByteArray &path)
         normal += component;
     }
     return normal;
+}
+
+ItemLook LookOf(const struct stat &st)
+{
+    ItemLook look;
+    look.directory = S_ISDIR(st.st_mode);
+    look.symbolicLink = S_ISLNK(st.st_mode);
+    look.dataOfItsOwn = S_ISREG(st.st_mode) && st.st_nlink == 1;
+    look.length = look.directory ? 0 : st.st_size;
+    look.permissions = static_cast<int>(st.st_mode & 07777);
+    return look;
 }
 
 } // namespace
@@ -85,7 +97,11 @@ bool FolderItem::IsHeldItem(const struct stat &st) const
 
 bool FolderItem::Stat(struct stat &st) const
 {
-    if (::fstatat(FolderFd(), NameInFolder().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (m_gone) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!QuietStat(FolderFd(), NameInFolder().constData(), AT_SYMLINK_NOFOLLOW, st))
         return false;
     if (IsHeldItem(st))
         return true;
@@ -131,6 +147,7 @@ bool FolderItem::Hold()
     }
     m_device = st.st_dev;
     m_inode = st.st_ino;
+    m_heldLook = LookOf(st);
     m_held = true;
     m_lastError = 0;
     return true;
@@ -181,36 +198,44 @@ QString FolderItem::URLPath() const
     return u"file://"_s + QString::fromLatin1(NativePath().toPercentEncoding("/"));
 }
 
-bool FolderItem::Exists() const
+ItemLook FolderItem::HeldLook() const
+{
+    if (m_held)
+        return m_heldLook;
+    return Look().value_or(ItemLook());
+}
+
+std::optional<ItemLook> FolderItem::Look() const
 {
     struct stat st;
-    return Stat(st);
+    if (!Stat(st))
+        return std::nullopt;
+    return LookOf(st);
+}
+
+bool FolderItem::Exists() const
+{
+    return Look().has_value();
 }
 
 bool FolderItem::Directory() const
 {
-    struct stat st;
-    return Stat(st) && S_ISDIR(st.st_mode);
+    return Look().value_or(ItemLook()).directory;
 }
 
 bool FolderItem::IsSymbolicLink() const
 {
-    struct stat st;
-    return Stat(st) && S_ISLNK(st.st_mode);
+    return Look().value_or(ItemLook()).symbolicLink;
 }
 
 qint64 FolderItem::Length() const
 {
-    struct stat st;
-    if (!Stat(st) || S_ISDIR(st.st_mode))
-        return 0;
-    return st.st_size;
+    return Look().value_or(ItemLook()).length;
 }
 
 bool FolderItem::HasDataOfItsOwn() const
 {
-    struct stat st;
-    return Stat(st) && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    return Look().value_or(ItemLook()).dataOfItsOwn;
 }
 
 std::optional<FolderItem> FolderItem::Parent() const
@@ -271,14 +296,12 @@ void FolderItem::SetPermissions(int mode)
         m_lastError = errno;
         throw IOException("cannot set the permissions");
     }
+    m_heldLook.permissions = mode & 07777;
 }
 
 int FolderItem::Permissions() const
 {
-    struct stat st;
-    if (!Stat(st))
-        return 0;
-    return static_cast<int>(st.st_mode & 07777);
+    return Look().value_or(ItemLook()).permissions;
 }
 
 void FolderItem::SetName(const QString &name)
@@ -374,6 +397,9 @@ void FolderItem::Delete()
     }
     const int result = ::unlinkat(FolderFd(), NameInFolder().constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0);
     m_lastError = result == 0 ? 0 : errno;
+    // A folder or a file with no other name, once removed, can never be given a name again:
+    // the held item is gone for good, and nothing needs to look for it.
+    m_gone = result == 0 && m_held && (S_ISDIR(st.st_mode) || st.st_nlink == 1);
 }
 
 void FolderItem::CreateAsFolder()

@@ -16,6 +16,17 @@ class FolderListing;
 class HeldFolder;
 struct stat;
 
+// What one look at an item saw.
+struct ItemLook {
+    bool directory = false;
+    bool symbolicLink = false;
+    // A regular file whose data no other name shares (see FolderItem::HasDataOfItsOwn).
+    bool dataOfItsOwn = false;
+    // 0 for a folder.
+    qint64 length = 0;
+    int permissions = 0;
+};
+
 // One item of the file system, named by its absolute path. The path is kept as the bytes
 // the file system gave, so a name that is not valid UTF-8 still resolves; texts shown to the
 // user are decoded from it. Every query looks at the item itself: a symbolic link is an
@@ -49,7 +60,13 @@ public:
     // changed, while its name still leads to that very item; were it swapped meanwhile, it
     // is as if it no longer existed. False when the item or its folder cannot be reached.
     bool Hold();
+    // What Hold saw, kept up to date with the permissions set through this item since, so
+    // that what the item was a moment ago is not asked again. An item not held is looked at
+    // now (nothing seen when it does not exist).
+    ItemLook HeldLook() const;
 
+    // Everything the queries below answer, from one look; nothing when the item is missing.
+    std::optional<ItemLook> Look() const;
     bool Exists() const;
     bool Directory() const;
     bool IsSymbolicLink() const;
@@ -119,8 +136,8 @@ private:
     // descriptor stays valid until another folder is opened.
     int FolderFd() const;
     QByteArray NameInFolder() const;
-    // Looks at the item itself; false (errno set) when it is missing, or when a held item's
-    // name now leads to another item.
+    // Looks at the item itself, all but its times (QuietStat); false (errno set) when it is
+    // missing, or when a held item's name now leads to another item.
     bool Stat(struct stat &st) const;
     bool IsHeldItem(const struct stat &st) const;
     // Opens the item (openat with flags), making room when the process is out of descriptors.
@@ -134,6 +151,8 @@ private:
     bool m_held = false;
     quint64 m_device = 0;
     quint64 m_inode = 0;
+    ItemLook m_heldLook;
+    bool m_gone = false;
     int m_lastError = 0;
     mutable std::shared_ptr<const FolderListing> m_listing;
 };

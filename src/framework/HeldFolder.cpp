@@ -1,5 +1,7 @@
 #include "framework/HeldFolder.h"
 
+#include "framework/QuietStat.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -25,11 +27,21 @@ HeldFolder *g_newest = nullptr;
 HeldFolder *g_oldest = nullptr;
 int g_open = 0;
 
+// Reading a folder's names sets its access time, which stands for its creation date here,
+// and costs the disk a write for every folder of a walk; a folder the walk keeps keeps its
+// dates. Only the folder's owner (or root) may leave the time alone: for anyone else the
+// folder is read as usual.
+constexpr int kListing = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NOATIME;
+
 int OpenAt(int folder, const char *name, int flags)
 {
     int fd;
     do {
         fd = ::openat(folder, name, flags | O_CLOEXEC);
+        if (fd < 0 && errno == EPERM && (flags & O_NOATIME) != 0) {
+            flags &= ~O_NOATIME;
+            fd = ::openat(folder, name, flags | O_CLOEXEC);
+        }
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -66,7 +78,7 @@ HeldFolder::~HeldFolder()
 
 std::shared_ptr<HeldFolder> HeldFolder::AtPath(const QByteArray &path, bool listable)
 {
-    const int flags = (listable ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW;
+    const int flags = listable ? kListing : O_PATH | O_DIRECTORY | O_NOFOLLOW;
     int fd;
     do {
         fd = OpenAt(AT_FDCWD, path.constData(), flags);
@@ -81,7 +93,7 @@ std::shared_ptr<HeldFolder> HeldFolder::AtPath(const QByteArray &path, bool list
 
 std::shared_ptr<HeldFolder> HeldFolder::Inside(const std::shared_ptr<HeldFolder> &parent, const QByteArray &name)
 {
-    const int fd = parent->OpenInside(name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    const int fd = parent->OpenInside(name, kListing);
     if (fd < 0)
         return nullptr;
     std::shared_ptr<HeldFolder> folder(new HeldFolder(parent, name));
@@ -130,7 +142,7 @@ int HeldFolder::OpenInside(const QByteArray &name, int flags)
 bool HeldFolder::Adopt(int fd)
 {
     struct stat st;
-    const bool same = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)
+    const bool same = QuietStat(fd, "", AT_EMPTY_PATH, st) && S_ISDIR(st.st_mode)
         && (!m_identityKnown || (st.st_dev == m_device && st.st_ino == m_inode));
     if (!same) {
         ::close(fd);

@@ -1,5 +1,7 @@
 #include "framework/TextStreams.h"
 
+#include "framework/Blocking.h"
+
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -18,8 +20,9 @@ constexpr qsizetype kChunk = 64 * 1024;
 
 std::function<bool()> g_writeFailureHook;
 
-// Opens without blocking (a FIFO must not hang the program) and accepts only a regular file.
-int OpenRegular(int folderFd, const QByteArray &name, int flags)
+// Opens without blocking (a FIFO must not hang the program) and accepts only a regular file,
+// whose size it gives.
+int OpenRegular(int folderFd, const QByteArray &name, int flags, qint64 &size)
 {
     const int fd = ::openat(folderFd, name.constData(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -29,11 +32,10 @@ int OpenRegular(int folderFd, const QByteArray &name, int flags)
         ::close(fd);
         return -1;
     }
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0)
-        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    size = st.st_size;
     return fd;
 }
+
 
 // A name beside the given one that nothing has yet, made as an empty file only this call
 // can have made; -1 when none can be made.
@@ -65,14 +67,16 @@ bool MayWrite(const char *path, const struct stat &st)
 
 std::unique_ptr<TextInputStream> TextInputStream::Open(int folderFd, const QByteArray &name)
 {
-    const int fd = OpenRegular(folderFd, name, O_RDONLY);
+    qint64 size = 0;
+    const int fd = OpenRegular(folderFd, name, O_RDONLY, size);
     if (fd < 0)
         return nullptr;
-    return std::unique_ptr<TextInputStream>(new TextInputStream(fd));
+    return std::unique_ptr<TextInputStream>(new TextInputStream(fd, size));
 }
 
-TextInputStream::TextInputStream(int fd)
+TextInputStream::TextInputStream(int fd, qint64 size)
     : m_fd(fd)
+    , m_size(size)
 {
     Fill();
 }
@@ -96,7 +100,7 @@ bool TextInputStream::Fill()
     ssize_t got;
     do {
         got = ::read(m_fd, m_buffer.data() + old, kChunk);
-    } while (got < 0 && errno == EINTR);
+    } while (got < 0 && (errno == EINTR || (errno == EAGAIN && WaitFromNowOn(m_fd))));
     if (got <= 0) {
         m_buffer.resize(old);
         m_atEnd = true;
@@ -104,6 +108,12 @@ bool TextInputStream::Fill()
         return false;
     }
     m_buffer.resize(old + got);
+    m_read += got;
+    // A read that came short once the file's size was reached met its end: asking again only
+    // to hear so costs the settings, read for every file shredded, a system call each. A file
+    // that tells no size (such as those of /proc) is read until a read brings nothing.
+    if (got < kChunk && m_size > 0 && m_read >= m_size)
+        m_atEnd = true;
     return true;
 }
 

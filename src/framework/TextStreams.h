@@ -33,10 +33,13 @@ public:
     void Close();
 
 private:
-    explicit TextInputStream(int fd);
+    TextInputStream(int fd, qint64 size);
     bool Fill();
 
     int m_fd = -1;
+    // The file's size when it was opened, and how much has been read.
+    qint64 m_size = 0;
+    qint64 m_read = 0;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     bool m_atEnd = false;

@@ -38,10 +38,11 @@ int PassByte(Random &random, bool randomBytes, qint64 pass)
 
 void MainWindow::GiveOwnerAccess(FolderItem &item)
 {
-    const int ownerAccess = item.Directory() ? 0700 : 0600;
-    const int permissions = item.Permissions();
-    if ((permissions | ownerAccess) != permissions)
-        item.SetPermissions(permissions | ownerAccess);
+    // The item was held a moment ago: what it was then serves.
+    const ItemLook look = item.HeldLook();
+    const int ownerAccess = look.directory ? 0700 : 0600;
+    if ((look.permissions | ownerAccess) != look.permissions)
+        item.SetPermissions(look.permissions | ownerAccess);
 }
 
 bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
@@ -54,18 +55,22 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
     // leads nowhere else.
     if (!item.Hold())
         return false;
-    if (item.Directory() && IgnoreFolders)
+    // What the file is and its length, as Hold saw them just now.
+    const ItemLook look = item.HeldLook();
+    if (look.directory && IgnoreFolders)
         return true;
     try {
         GiveOwnerAccess(item);
     } catch (const IOException &) {
         return false;
     }
-    const bool hasData = item.HasDataOfItsOwn();
+    const bool hasData = look.dataOfItsOwn;
 
     Random random;
-    const bool randomBytes = SupPrefs::PrefIsOn(Settings::Random);
-    const qint64 size = item.Length();
+    // Both settings of every file from one fresh reading of the settings file.
+    const QStringList settings = SupPrefs::GetPrefs({Settings::Random, Settings::Passes});
+    const bool randomBytes = Settings::IsOn(settings.at(0));
+    const qint64 size = look.length;
 
     stFile()->SetText(ShowFileNames ? item.DisplayName() : u"Shredding..."_s);
     stPercent()->SetText(QString());
@@ -74,7 +79,7 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
 
     bool error = false;
     qint64 done = 0;
-    const int passes = PassesFromSetting(SupPrefs::GetPref(Settings::Passes));
+    const int passes = PassesFromSetting(settings.at(1));
     const qint64 total = size * passes;
     // Every block of a pass holds the same byte, so one block serves the whole file and is
     // filled once per pass.

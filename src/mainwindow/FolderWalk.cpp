@@ -15,7 +15,7 @@ void MainWindow::WalkFolder(FolderItem item)
 {
     // A symbolic link is never a folder here: it is shredded as the item it is, and what it
     // points to is not visited.
-    if (!item.Directory()) {
+    if (!item.HeldLook().directory) {
         if (!Globals::Aborted && !ShredFile(item))
             WalkFolderErr = true;
         return;
@@ -57,7 +57,7 @@ void MainWindow::WalkFolder(FolderItem item)
                     // ShredFile tries again for a file and gives up on it then.
                 }
             }
-            if (inner->Directory()) {
+            if (inner->HeldLook().directory) {
                 const int innerCount = inner->Count();
                 levels.push_back({std::move(*inner), innerCount});
             } else if (!ShredFile(*inner)) {
@@ -77,6 +77,11 @@ void MainWindow::WalkFolder(FolderItem item)
         } catch (const RuntimeException &) {
             WalkFolderErr = true;
         }
+        // On the way back up a deep tree, folder after folder goes without an item between
+        // them: the window must not wait for all of them. The listed folder's row hands over
+        // after it in any case.
+        if (!levels.empty())
+            App().DoEvents(-1);
     }
 }
 

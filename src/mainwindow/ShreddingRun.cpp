@@ -87,9 +87,11 @@ void MainWindow::ShredItems(bool selectedOnly)
         for (int i = 0; i <= list.ListCount() - 1; ++i) {
             if (!selectedOnly || list.Selected(i)) {
                 list.SetScrollPosition(i);
-                const std::optional<FolderItem> item = RowItem(i);
-                if (item && item->Exists()) {
-                    if (item->Directory()) {
+                std::optional<FolderItem> item = RowItem(i);
+                // Held from here on (see ShredFile and WalkFolder); an item that cannot be
+                // held does not exist as far as shredding goes.
+                if (item && item->Hold()) {
+                    if (item->HeldLook().directory) {
                         WalkFolderErr = false;
                         WalkFolder(*item);
                     } else {

@@ -7,6 +7,8 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,7 +35,7 @@ SmallDisk::~SmallDisk()
     Unmount();
 }
 
-QString SmallDisk::Mount(const QString &image, qint64 bytes, const QString &mountPoint)
+QString SmallDisk::Mount(const QString &image, qint64 bytes, const QString &mountPoint, const QString &features)
 {
     if (::geteuid() != 0)
         return u"mounting a loop image needs root"_s;
@@ -44,7 +46,10 @@ QString SmallDisk::Mount(const QString &image, qint64 bytes, const QString &moun
     if (!file.open(QIODevice::WriteOnly) || !file.resize(bytes))
         return u"the image file cannot be made"_s;
     file.close();
-    if (!RunTool(mkfs, {u"-q"_s, u"-F"_s, image}))
+    QStringList arguments{u"-q"_s, u"-F"_s};
+    if (!features.isEmpty())
+        arguments << u"-O"_s << features;
+    if (!RunTool(mkfs, arguments << image))
         return u"mkfs.ext4 failed"_s;
     if (!RunTool(u"mount"_s, {u"-o"_s, u"loop"_s, image, mountPoint}))
         return u"this machine does not allow mounting a loop image"_s;
@@ -82,4 +87,17 @@ bool SmallDisk::Fill()
     }
     ::close(fd);
     return full;
+}
+
+qint64 SmallDisk::WriteRequests() const
+{
+    struct stat st;
+    if (!m_mounted || ::stat(QFile::encodeName(m_mountPoint).constData(), &st) != 0)
+        return -1;
+    QFile stat(u"/sys/dev/block/%1:%2/stat"_s.arg(major(st.st_dev)).arg(minor(st.st_dev)));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fifth figure: write requests completed.
+    const QList<QByteArray> figures = stat.readAll().simplified().split(' ');
+    return figures.size() > 4 ? figures.at(4).toLongLong() : -1;
 }
