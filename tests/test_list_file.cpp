@@ -254,6 +254,10 @@ TEST_F(ListFileTest, ALineLongerThanAnyPathIsPassedOverQuicklyAndUnheld)
     const QString file = MakeFile(u"ok.txt"_s);
     Globals::SaveFileName();
     WriteFileWithHole(ListFilePath(), "/", 100 * 1000 * 1000, "\n" + QFile::encodeName(file) + '\n');
+    // The first row's icon builds the file type tables once per process; that is not what is
+    // measured here.
+    window->AddItem(*FolderItem::FromPath(file));
+    window->Listbox1()->DeleteAllRows();
     const bool measured = ResetPeakMemory();
     const qint64 before = PeakMemoryKB();
 
@@ -263,7 +267,7 @@ TEST_F(ListFileTest, ALineLongerThanAnyPathIsPassedOverQuicklyAndUnheld)
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_EQ(Rows(), QStringList{file});
     if (measured) {
-        // Well below the line's 100 MB: what the first row's icon and the sanitizers take.
+        // Well below the line's 100 MB: what a row and the sanitizers take.
         EXPECT_LT(PeakMemoryKB() - before, 50 * 1024) << "the long line is not held in memory";
     }
 }
