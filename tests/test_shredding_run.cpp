@@ -294,3 +294,24 @@ TEST_F(ShreddingRun, FailureInsideRestoresTheWindowAndReachesTheDefaultHandling)
     ASSERT_EQ(List().ListCount(), 2) << "the row of an item that is gone leaves the list";
     EXPECT_EQ(List().Cell(1, 0), u"two.txt"_s);
 }
+
+TEST_F(ShreddingRun, RowsOfOneFolderAreReachedThroughTheFolderFoundForTheFirst)
+{
+    const QString victimB = MakeFile(u"victim/b"_s, "victim's own");
+    AddRow(MakeFile(u"shared/proj/a"_s, "aaaa"));
+    AddRow(MakeFile(u"shared/proj/b"_s, "bbbb"));
+    // Once the first row is done (three passes, then the row's own hand-over), someone who
+    // can write to "shared" moves "proj" away and puts a link to "victim" in its place.
+    AtHandOver([&](int handOver) {
+        if (handOver == 4)
+            SwapForLink(PathIn(u"shared/proj"_s), PathIn(u"shared/moved"_s), PathIn(u"victim"_s));
+    });
+
+    W().ShredItems(false);
+
+    EXPECT_EQ(ReadFile(victimB), QByteArray("victim's own"));
+    // The chosen "b" was shredded where it was moved to; its row stays, since its path now
+    // leads to the file behind the link.
+    EXPECT_TRUE(Entries(PathIn(u"shared/moved"_s)).isEmpty());
+    EXPECT_EQ(RowNames(), QStringList{u"b"_s});
+}

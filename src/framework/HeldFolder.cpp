@@ -78,6 +78,11 @@ HeldFolder::~HeldFolder()
 
 std::shared_ptr<HeldFolder> HeldFolder::AtPath(const QByteArray &path, bool listable)
 {
+    static std::weak_ptr<HeldFolder> lastAtPath;
+    if (std::shared_ptr<HeldFolder> last = lastAtPath.lock()) {
+        if (last->m_name == path && (last->m_listable || !listable))
+            return last;
+    }
     const int flags = listable ? kListing : O_PATH | O_DIRECTORY | O_NOFOLLOW;
     int fd;
     do {
@@ -88,6 +93,8 @@ std::shared_ptr<HeldFolder> HeldFolder::AtPath(const QByteArray &path, bool list
     std::shared_ptr<HeldFolder> folder(new HeldFolder(nullptr, path));
     if (!folder->Adopt(fd))
         return nullptr;
+    folder->m_listable = listable;
+    lastAtPath = folder;
     return folder;
 }
 

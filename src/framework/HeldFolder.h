@@ -19,7 +19,9 @@ class HeldFolder {
 public:
     // The folder at an absolute path, not when the path ends in a link; listable opens it
     // for reading its names, else only for reaching the items inside it. Nothing (errno
-    // set) when it cannot be opened.
+    // set) when it cannot be opened. While the folder last opened by the same path is still
+    // held by someone, that one is given again: items of one folder taken one after another
+    // (the rows of a run) are all reached through the folder as the first of them found it.
     static std::shared_ptr<HeldFolder> AtPath(const QByteArray &path, bool listable);
     // The folder name inside parent, never through a link, opened for reading its names.
     static std::shared_ptr<HeldFolder> Inside(const std::shared_ptr<HeldFolder> &parent, const QByteArray &name);
@@ -56,6 +58,7 @@ private:
     std::shared_ptr<HeldFolder> m_parent;
     QByteArray m_name;
     const bool m_inner;
+    bool m_listable = false;
     int m_fd = -1;
     quint64 m_device = 0;
     quint64 m_inode = 0;

@@ -84,12 +84,16 @@ void MainWindow::ShredItems(bool selectedOnly)
         ProgressBar1()->SetVisible(true);
         list.SetEnabled(false);
 
+        // The item of the row before, held until the next one is: rows of one folder are then
+        // all reached through that folder as it was found once.
+        std::optional<FolderItem> before;
         for (int i = 0; i <= list.ListCount() - 1; ++i) {
             if (!selectedOnly || list.Selected(i)) {
                 list.SetScrollPosition(i);
-                std::optional<FolderItem> item = RowItem(i);
                 // Held from here on (see ShredFile and WalkFolder); an item that cannot be
-                // held does not exist as far as shredding goes.
+                // held, its folder missing, no folder or a link, does not exist as far as
+                // shredding goes.
+                std::optional<FolderItem> item = FolderItem::FromNativePath(RowNativePath(i));
                 if (item && item->Hold()) {
                     if (item->HeldLook().directory) {
                         WalkFolderErr = false;
@@ -98,6 +102,7 @@ void MainWindow::ShredItems(bool selectedOnly)
                         ShredFile(item);
                     }
                 }
+                before = std::move(item);
             }
             App().DoEvents(-1);
             if (Globals::Aborted)
