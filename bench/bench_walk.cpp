@@ -1,12 +1,10 @@
-// Measures the folder walk on trees of many small files and on one very deep tree: the time
-// of WalkFolder against a minimal loop that does the same work (per pass open, write,
-// fdatasync, close; then unlink; then rmdir), and the heap the walk holds. Run by hand:
-//   bench_walk [--folder DIR] [--files N] [--kib K] [--wide N] [--per-folder P] [--depth D]
-//              [--reps R]
-// DIR must be on the disk to measure (default: /var/tmp). --files small files of --kib KiB
-// (10,000 of 4 KiB) are shredded in 3 passes, in folders of 100; --wide files (100,000,
-// empty, 1 pass) in folders of --per-folder (100) and a tree --depth levels deep (5,000, one
-// empty file per level, 1 pass) show the heap at its highest during the walk.
+// Measures the heap the folder walk holds on a wide tree of many empty files and on one very
+// deep tree, under the open-file limit of a desktop login (1,024). The walk's speed on many
+// small files against the minimal loop is bench_shred's. Run by hand:
+//   bench_walk [--folder DIR] [--wide N] [--per-folder P] [--depth D]
+// DIR: where the trees are made (default: /var/tmp). --wide files (100,000, empty, 1 pass) in
+// folders of --per-folder (100) and a tree --depth levels deep (5,000, one empty file per
+// level, 1 pass) show the heap at its highest during the walk.
 #include "core/App.h"
 #include "core/Settings.h"
 #include "core/SupPrefs.h"
@@ -34,12 +32,9 @@ namespace {
 
 struct Options {
     QString folder = u"/var/tmp"_s;
-    int files = 10000;
-    int kib = 4;
     int wide = 100000;
     int perFolder = 100;
     int depth = 5000;
-    int reps = 3;
 };
 
 Options Parse(int argc, char **argv)
@@ -50,18 +45,12 @@ Options Parse(int argc, char **argv)
         const QByteArray value(argv[i + 1]);
         if (name == "--folder")
             options.folder = QFile::decodeName(value);
-        else if (name == "--files")
-            options.files = value.toInt();
-        else if (name == "--kib")
-            options.kib = value.toInt();
         else if (name == "--wide")
             options.wide = value.toInt();
         else if (name == "--per-folder")
             options.perFolder = std::max(1, value.toInt());
         else if (name == "--depth")
             options.depth = value.toInt();
-        else if (name == "--reps")
-            options.reps = value.toInt();
     }
     return options;
 }
@@ -82,8 +71,8 @@ void SyncFolder(const QByteArray &path)
 }
 
 // files files of the given content in sub-folders of perFolder each, on the disk before the
-// timing.
-void MakeWideTree(const QByteArray &top, int files, const std::vector<char> &content, int perFolder = 100)
+// walk.
+void MakeWideTree(const QByteArray &top, int files, const std::vector<char> &content, int perFolder)
 {
     ::mkdir(top.constData(), 0700);
     const int topFd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -114,32 +103,6 @@ void MakeDeepTree(const QByteArray &top, int levels)
     }
     ::close(fd);
     SyncFolder(top);
-}
-
-// The reference: the same tree shredded by the least a shredder must do.
-void MinimalLoop(const QByteArray &top, int files, const std::vector<char> &content, int passes)
-{
-    std::vector<char> buffer(content.size());
-    const int topFd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int folder = 0; folder * 100 < files; ++folder) {
-        const QByteArray folderName = QByteArray::number(folder);
-        const int fd = ::openat(topFd, folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (int file = std::min(files, folder * 100 + 100) - 1; file >= folder * 100; --file) {
-            const QByteArray name = "f" + QByteArray::number(file);
-            for (int pass = 1; pass <= passes; ++pass) {
-                std::fill(buffer.begin(), buffer.end(), static_cast<char>(pass == 1 ? 0x00 : pass == 2 ? 0xFF : 0x5A));
-                const int file = ::openat(fd, name.constData(), O_WRONLY | O_CLOEXEC);
-                (void)!::write(file, buffer.data(), buffer.size());
-                ::fdatasync(file);
-                ::close(file);
-            }
-            ::unlinkat(fd, name.constData(), 0);
-        }
-        ::close(fd);
-        ::unlinkat(topFd, folderName.constData(), AT_REMOVEDIR);
-    }
-    ::close(topFd);
-    ::rmdir(top.constData());
 }
 
 double Seconds(const std::function<void()> &work)
@@ -178,12 +141,6 @@ WalkFigures Walk(class MainWindow &window, const QByteArray &top)
     return figures;
 }
 
-void Report(const char *what, std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    std::printf("%s: median %.3f (min %.3f, max %.3f)\n", what, values[values.size() / 2], values.front(), values.back());
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -207,29 +164,6 @@ int main(int argc, char **argv)
         return 1;
     }
     const QByteArray top = QFile::encodeName(work.path() + u"/tree"_s);
-    const std::vector<char> content(static_cast<size_t>(options.kib) * 1024, 'A');
-
-    // Speed: the walk and the minimal loop on the same freshly made tree, taking turns at
-    // going first.
-    SupPrefs::PutPref(Settings::Passes, u"3"_s);
-    std::printf("folder %s: %d files of %d KiB, 3 passes, %d rounds\n", qPrintable(options.folder), options.files,
-        options.kib, options.reps);
-    std::vector<double> ratios;
-    for (int rep = 0; rep < options.reps; ++rep) {
-        double minimal = 0;
-        double walk = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            MakeWideTree(top, options.files, content);
-            if ((turn == 0) == (rep % 2 == 0))
-                minimal = Seconds([&] { MinimalLoop(top, options.files, content, 3); });
-            else
-                walk = Walk(window, top).seconds;
-        }
-        ratios.push_back(walk / minimal);
-        std::printf("round %d: minimal loop %.2f s, WalkFolder %.2f s, ratio %.3f\n", rep + 1, minimal, walk,
-            ratios.back());
-    }
-    Report("ratio WalkFolder / minimal loop", ratios);
 
     // Memory: one pass over many empty files, and over a deep tree.
     SupPrefs::PutPref(Settings::Passes, u"1"_s);
