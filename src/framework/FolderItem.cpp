@@ -233,11 +233,6 @@ qint64 FolderItem::Length() const
     return Look().value_or(ItemLook()).length;
 }
 
-bool FolderItem::HasDataOfItsOwn() const
-{
-    return Look().value_or(ItemLook()).dataOfItsOwn;
-}
-
 std::optional<FolderItem> FolderItem::Parent() const
 {
     const QByteArray path = NativePath();

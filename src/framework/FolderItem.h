@@ -20,7 +20,8 @@ struct stat;
 struct ItemLook {
     bool directory = false;
     bool symbolicLink = false;
-    // A regular file whose data no other name shares (see FolderItem::HasDataOfItsOwn).
+    // A regular file whose data no other name shares: what overwriting destroys. Links,
+    // special files and files with other names (hard links) have none.
     bool dataOfItsOwn = false;
     // 0 for a folder.
     qint64 length = 0;
@@ -71,9 +72,6 @@ public:
     bool Directory() const;
     bool IsSymbolicLink() const;
     qint64 Length() const;
-    // A regular file whose data no other name shares: what overwriting destroys. Links,
-    // special files and files with other names (hard links) have none.
-    bool HasDataOfItsOwn() const;
 
     // Items reached by their paths, also for an item taken from a listing.
     std::optional<FolderItem> Parent() const;

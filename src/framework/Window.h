@@ -51,7 +51,6 @@ public:
 
     // Where ShowModal puts the window: 1 centred over the window that was active before it,
     // 2 (the default) centred on the main screen.
-    int Placement() const { return m_placement; }
     void SetPlacement(int placement) { m_placement = placement; }
 
     QString Title() const { return windowTitle(); }
