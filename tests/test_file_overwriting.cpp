@@ -368,18 +368,48 @@ TEST_F(FileOverwriting, NothingToDoAnswersTrue)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
-TEST_F(FileOverwriting, AFileWithOtherNamesKeepsItsDataUnderThemAndOnlyTheListedNameGoes)
+// A file that shares its data with a name outside what was chosen (a backup set or a
+// de-duplicated library does that) is not changed in any way, with every setting that would
+// change it on: listed alone or inside a listed folder, it keeps its names, content,
+// permissions and dates, and its row stays.
+TEST_F(FileOverwriting, AFileWithANameOutsideTheChoiceStaysExactlyAsItIs)
 {
-    // A newer backup shares the unchanged file with the old one being shredded.
-    const QString kept = MakeFile(u"backup.2/data.bin"_s, Filled(5000, 'D'));
-    const QString old = MakeFolder(u"backup.1"_s);
-    ASSERT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(old + u"/data.bin"_s).constData()), 0);
-    W().prefsRename = true;
+    SetOn(Settings::Rename, true);
+    SetOn(Settings::Date, true);
+    struct Case {
+        QString listed;
+        QStringList rows;
+    };
+    const Case cases[] = {{u"backup.1/data.bin"_s, {u"data.bin"_s}}, {u"backup.1"_s, {u"backup.1"_s}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.listed));
+        const QString other = MakeFile(u"backup.2/data.bin"_s, Filled(5000, 'D'));
+        const QString chosen = MakeFolder(u"backup.1"_s) + u"/data.bin"_s;
+        ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(chosen).constData()), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0444), 0);
+        const timespec dates[2] = {{1000000000, 0}, {1100000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), dates, 0), 0);
+        // Any change at all (permissions, dates, a name given or taken) moves the change time.
+        struct stat before;
+        ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &before), 0);
 
-    W().WalkFolder(Item(old));
+        EXPECT_EQ(ShredThroughTheList(PathIn(c.listed)), c.rows);
 
-    EXPECT_EQ(ReadFile(kept), Filled(5000, 'D'));
-    EXPECT_FALSE(Exists(old));
-    EXPECT_EQ(Entries(m_work), QStringList{u"backup.2"_s});
-    EXPECT_TRUE(W().WalkFolderErr) << "the file was not overwritten, so it is not reported as shredded";
+        for (const QString &name : {other, chosen}) {
+            struct stat after;
+            ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &after), 0) << qPrintable(name);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_nlink, 2u);
+            EXPECT_EQ(after.st_mode & 07777, 0444u);
+            EXPECT_EQ(after.st_atim.tv_sec, dates[0].tv_sec);
+            EXPECT_EQ(after.st_mtim.tv_sec, dates[1].tv_sec);
+            EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+            EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+        }
+        EXPECT_EQ(ReadFile(other), Filled(5000, 'D'));
+        EXPECT_EQ(Entries(m_work), (QStringList{u"backup.1"_s, u"backup.2"_s}));
+        EXPECT_EQ(Entries(PathIn(u"backup.1"_s)), QStringList{u"data.bin"_s});
+        QDir(PathIn(u"backup.1"_s)).removeRecursively();
+        QDir(PathIn(u"backup.2"_s)).removeRecursively();
+    }
 }

@@ -169,6 +169,39 @@ TEST_F(FolderWalk, LinksFifosAndUnreadableFilesAreRemovedWithoutWritingThroughTh
     EXPECT_TRUE(W().WalkFolderErr);
 }
 
+// A copy made with cp -al: every name of the file lies inside the listed folder, so the file
+// was chosen whole. Whichever name the walk meets last, the file is overwritten once and
+// every name goes, with the folders that held them.
+TEST_F(FolderWalk, AFileWhoseEveryNameIsInsideIsOverwrittenAndEveryNameGoes)
+{
+    SetOn(Settings::Rename, true);
+    const QString first = MakeFile(u"copy/a/data.bin"_s, Filled(5000, 'D'));
+    for (const QString &name : {u"copy/b/data.bin"_s, u"copy/data.bin"_s}) {
+        MakeFolder(QFileInfo(name).path());
+        ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(PathIn(name)).constData()), 0);
+    }
+    MakeFile(u"copy/b/plain.txt"_s, "plain");
+    // The data itself, read back through a descriptor held from before: unlinking alone would
+    // leave it as it was.
+    const int held = ::open(QFile::encodeName(first).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+
+    EXPECT_TRUE(ShredThroughTheList(PathIn(u"copy"_s)).isEmpty());
+
+    EXPECT_TRUE(Entries(m_work).isEmpty()) << qPrintable(Entries(m_work).join(u' '));
+    QByteArray data(6000, 'x');
+    const ssize_t read = ::pread(held, data.data(), data.size(), 0);
+    struct stat st;
+    ASSERT_EQ(::fstat(held, &st), 0);
+    ::close(held);
+    ASSERT_EQ(read, 5000);
+    EXPECT_EQ(st.st_nlink, 0u);
+    data.truncate(5000);
+    const char last = data.at(0);
+    EXPECT_EQ(data, Filled(5000, last));
+    EXPECT_NE(last, 'D');
+}
+
 TEST_F(FolderWalk, AFolderSwappedForALinkAfterItWasListedLeadsNowhereElse)
 {
     const QString victim = MakeFile(u"outside/victim.txt"_s, "must survive");

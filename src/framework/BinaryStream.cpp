@@ -66,7 +66,7 @@ BinaryStream::~BinaryStream()
     Close();
 }
 
-std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool writable)
+std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool writable, qint64 namesChosen)
 {
     if (Injected(Operation::Open))
         Fail("cannot open the file", EIO);
@@ -92,7 +92,7 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool wr
     }
     // A file with other names shares its data with them: overwriting it would destroy the
     // data under the names that were not asked for.
-    if (writable && st.st_nlink > 1) {
+    if (writable && static_cast<qint64>(st.st_nlink) > namesChosen) {
         ::close(fd);
         Fail("cannot open the file", EMLINK);
     }

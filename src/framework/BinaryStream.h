@@ -13,8 +13,8 @@ class MemoryBlock;
 // A regular file opened for writing in place, from byte 0, without truncating it. Only a
 // regular file is ever opened: a symbolic link, a FIFO, a socket or a device node is refused
 // (IOException), so nothing behind such an item is written; nor is, for writing, a file with
-// more than one name (hard links), whose data the other names share; nor, for a held item, a
-// file that is no longer the one held. Every failure throws IOException.
+// more names (hard links) than the caller chose, whose data the other names share; nor, for a
+// held item, a file that is no longer the one held. Every failure throws IOException.
 class BinaryStream {
 public:
     // The operations a test can make fail.
@@ -23,8 +23,9 @@ public:
     ~BinaryStream();
     Q_DISABLE_COPY_MOVE(BinaryStream)
 
-    // Opens an existing regular file for reading and writing (writable) or for reading.
-    static std::unique_ptr<BinaryStream> Open(const FolderItem &item, bool writable);
+    // Opens an existing regular file for reading and writing (writable) or for reading; for
+    // writing, only while the file has no more names than namesChosen.
+    static std::unique_ptr<BinaryStream> Open(const FolderItem &item, bool writable, qint64 namesChosen = 1);
 
     // Writes the first count bytes of the block at the current position.
     void Write(const MemoryBlock &block, std::size_t count);

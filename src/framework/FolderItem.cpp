@@ -41,18 +41,27 @@ QByteArray Normalised(const QByteArray &path)
     return normal;
 }
 
-ItemLook LookOf(const struct stat &st)
+ItemLook LookOf(const struct stat &st, std::uint64_t mount)
 {
     ItemLook look;
     look.directory = S_ISDIR(st.st_mode);
     look.symbolicLink = S_ISLNK(st.st_mode);
-    look.dataOfItsOwn = S_ISREG(st.st_mode) && st.st_nlink == 1;
+    look.regularFile = S_ISREG(st.st_mode);
+    look.names = static_cast<qint64>(st.st_nlink);
     look.length = look.directory ? 0 : st.st_size;
     look.permissions = static_cast<int>(st.st_mode & 07777);
+    look.device = st.st_dev;
+    look.inode = st.st_ino;
+    look.mount = mount;
     return look;
 }
 
 } // namespace
+
+bool ItemLook::OnMountOf(const ItemLook &folder) const
+{
+    return device == folder.device && (mount == 0 || folder.mount == 0 || mount == folder.mount);
+}
 
 FolderItem::FolderItem(QByteArray path)
     : m_path(std::move(path))
@@ -95,13 +104,13 @@ bool FolderItem::IsHeldItem(const struct stat &st) const
     return !m_held || (st.st_dev == m_device && st.st_ino == m_inode);
 }
 
-bool FolderItem::Stat(struct stat &st) const
+bool FolderItem::Stat(struct stat &st, std::uint64_t *mount) const
 {
     if (m_gone) {
         errno = ENOENT;
         return false;
     }
-    if (!QuietStat(FolderFd(), NameInFolder().constData(), AT_SYMLINK_NOFOLLOW, st))
+    if (!QuietStat(FolderFd(), NameInFolder().constData(), AT_SYMLINK_NOFOLLOW, st, mount))
         return false;
     if (IsHeldItem(st))
         return true;
@@ -141,13 +150,14 @@ bool FolderItem::Hold()
         m_listing.reset();
     }
     struct stat st;
-    if (!Stat(st)) {
+    std::uint64_t mount;
+    if (!Stat(st, &mount)) {
         m_lastError = errno;
         return false;
     }
     m_device = st.st_dev;
     m_inode = st.st_ino;
-    m_heldLook = LookOf(st);
+    m_heldLook = LookOf(st, mount);
     m_held = true;
     m_lastError = 0;
     return true;
@@ -208,9 +218,10 @@ ItemLook FolderItem::HeldLook() const
 std::optional<ItemLook> FolderItem::Look() const
 {
     struct stat st;
-    if (!Stat(st))
+    std::uint64_t mount;
+    if (!Stat(st, &mount))
         return std::nullopt;
-    return LookOf(st);
+    return LookOf(st, mount);
 }
 
 bool FolderItem::Exists() const

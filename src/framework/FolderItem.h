@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,12 +21,25 @@ struct stat;
 struct ItemLook {
     bool directory = false;
     bool symbolicLink = false;
-    // A regular file whose data no other name shares: what overwriting destroys. Links,
-    // special files and files with other names (hard links) have none.
-    bool dataOfItsOwn = false;
+    // A regular file: the only kind of item with data that overwriting destroys. Links and
+    // special files have none.
+    bool regularFile = false;
+    // How many names the item has, in all folders together: a regular file with more than
+    // one (hard links) shares its data with each of them.
+    qint64 names = 1;
     // 0 for a folder.
     qint64 length = 0;
     int permissions = 0;
+    // Which file it is: another name with the same device and inode is the same file.
+    quint64 device = 0;
+    quint64 inode = 0;
+    // The mount the item was reached through: a bind mount shows a device again under a mount
+    // of its own. 0 where the system does not tell.
+    quint64 mount = 0;
+
+    // Whether the item lies on the very mounted file system that folder lies on, and not on
+    // another one mounted inside it, nor on the same one mounted there once more.
+    bool OnMountOf(const ItemLook &folder) const;
 };
 
 // One item of the file system, named by its absolute path. The path is kept as the bytes
@@ -134,9 +148,10 @@ private:
     // descriptor stays valid until another folder is opened.
     int FolderFd() const;
     QByteArray NameInFolder() const;
-    // Looks at the item itself, all but its times (QuietStat); false (errno set) when it is
-    // missing, or when a held item's name now leads to another item.
-    bool Stat(struct stat &st) const;
+    // Looks at the item itself, all but its times (QuietStat), and at its mount when asked;
+    // false (errno set) when it is missing, or when a held item's name now leads to another
+    // item.
+    bool Stat(struct stat &st, std::uint64_t *mount = nullptr) const;
     bool IsHeldItem(const struct stat &st) const;
     // Opens the item (openat with flags), making room when the process is out of descriptors.
     int OpenInFolder(int flags) const;

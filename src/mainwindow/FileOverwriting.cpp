@@ -45,7 +45,7 @@ void MainWindow::GiveOwnerAccess(FolderItem &item)
         item.SetPermissions(look.permissions | ownerAccess);
 }
 
-bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
+bool MainWindow::ShredFile(const std::optional<FolderItem> &file, qint64 namesChosen)
 {
     if (!file)
         return true;
@@ -59,12 +59,16 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
     const ItemLook look = item.HeldLook();
     if (look.directory && IgnoreFolders)
         return true;
+    // Its data is the data of a name that was not chosen too: a backup or a library that
+    // shares it. Not even its permissions or dates change.
+    if (look.regularFile && look.names > namesChosen)
+        return false;
     try {
         GiveOwnerAccess(item);
     } catch (const IOException &) {
         return false;
     }
-    const bool hasData = look.dataOfItsOwn;
+    const bool hasData = look.regularFile;
 
     Random random;
     // Both settings of every file from one fresh reading of the settings file.
@@ -94,7 +98,7 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
 
         std::unique_ptr<BinaryStream> stream;
         try {
-            stream = BinaryStream::Open(item, true);
+            stream = BinaryStream::Open(item, true, namesChosen);
         } catch (const IOException &) {
             error = true;
             break;
@@ -163,7 +167,7 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file)
 
     // A file whose data was not all overwritten stays under its name and dates, as after
     // Stop: deleting it would hide data that is still on the disk. What has no data of its
-    // own to overwrite (links, special files, a file with other names) only loses its name.
+    // own to overwrite (links, special files) only loses its name.
     if (Globals::Aborted || (error && hasData))
         return false;
     return RemoveShredded(item) && !error;

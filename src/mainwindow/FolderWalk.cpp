@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "framework/Exceptions.h"
 #include "framework/Random.h"
+#include "mainwindow/NamesMet.h"
 
 #include <deque>
 
@@ -27,6 +28,26 @@ void MainWindow::WalkFolder(FolderItem item)
         return;
     }
 
+    NamesMet names;
+    bool folderKept = WalkTree(item, names);
+    // Files chosen whole through several names were overwritten at the last name met; the
+    // names met before, and the folders holding them, are still there.
+    if (names.NamesLeft() && !Globals::Aborted) {
+        names.StartSecondWalk();
+        folderKept = WalkTree(item, names);
+    }
+    if (folderKept || names.NamesOutside())
+        WalkFolderErr = true;
+}
+
+bool MainWindow::WalkTree(FolderItem &top, NamesMet &names)
+{
+    // What lies on another file system mounted inside the folder, or on this one mounted
+    // there once more (a bind mount), was not chosen with it: a disk or a backup mounted
+    // there, a folder of someone else's shown inside. Not even looked into.
+    const ItemLook topLook = top.HeldLook();
+    bool folderKept = false;
+
     // The folders under way, the listed one first, each with the index of its next item.
     // A stack of its own rather than recursion: a tree can be deeper than the call stack.
     struct Level {
@@ -34,8 +55,8 @@ void MainWindow::WalkFolder(FolderItem item)
         int n;
     };
     std::deque<Level> levels;
-    const int count = item.Count();
-    levels.push_back({std::move(item), count});
+    const int count = top.Count();
+    levels.push_back({top, count});
     while (!levels.empty()) {
         Level &level = levels.back();
         if (level.n >= 1) {
@@ -50,17 +71,30 @@ void MainWindow::WalkFolder(FolderItem item)
                 WalkFolderErr = true;
                 continue;
             }
-            if (!IgnoreFolders) {
-                try {
-                    GiveOwnerAccess(*inner);
-                } catch (const IOException &) {
-                    // ShredFile tries again for a file and gives up on it then.
-                }
+            const ItemLook look = inner->HeldLook();
+            if (!look.OnMountOf(topLook)) {
+                WalkFolderErr = true;
+                continue;
             }
-            if (inner->HeldLook().directory) {
+            if (look.directory) {
+                if (!IgnoreFolders) {
+                    try {
+                        GiveOwnerAccess(*inner);
+                    } catch (const IOException &) {
+                        // Listing it tells whether it can be walked all the same.
+                    }
+                }
                 const int innerCount = inner->Count();
                 levels.push_back({std::move(*inner), innerCount});
-            } else if (!ShredFile(*inner)) {
+                continue;
+            }
+            const NamesMet::Verdict verdict = names.Meet(look);
+            if (verdict == NamesMet::Verdict::Shred) {
+                if (ShredFile(*inner, look.names))
+                    names.Overwritten(look);
+                else
+                    WalkFolderErr = true;
+            } else if (verdict == NamesMet::Verdict::Remove && !RemoveShredded(*inner)) {
                 WalkFolderErr = true;
             }
             continue;
@@ -69,20 +103,25 @@ void MainWindow::WalkFolder(FolderItem item)
         // Everything inside is done: the folder itself.
         FolderItem folder = std::move(level.folder);
         levels.pop_back();
-        if (Globals::Aborted || IgnoreFolders)
-            continue;
-        try {
-            if (!RemoveShredded(folder))
-                WalkFolderErr = true;
-        } catch (const RuntimeException &) {
-            WalkFolderErr = true;
+        if (!Globals::Aborted && !IgnoreFolders) {
+            try {
+                if (!RemoveShredded(folder))
+                    folderKept = true;
+            } catch (const RuntimeException &) {
+                folderKept = true;
+            }
         }
-        // On the way back up a deep tree, folder after folder goes without an item between
-        // them: the window must not wait for all of them. The listed folder's row hands over
-        // after it in any case.
-        if (!levels.empty())
+        if (levels.empty()) {
+            // Under the name it has now, for a second walk.
+            top = std::move(folder);
+        } else if (!Globals::Aborted && !IgnoreFolders) {
+            // On the way back up a deep tree, folder after folder goes without an item
+            // between them: the window must not wait for all of them. The listed folder's
+            // row hands over after it in any case.
             App().DoEvents(-1);
+        }
     }
+    return folderKept;
 }
 
 bool MainWindow::RemoveShredded(FolderItem &item)

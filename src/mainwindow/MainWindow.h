@@ -12,6 +12,7 @@ class AppleMenuItem;
 class MenuItem;
 class PrefsMenuItem;
 class QuitMenuItem;
+class NamesMet;
 class ProgressBar;
 class ToolItem;
 class Toolbar;
@@ -135,7 +136,9 @@ public:
 
     // Shredding.
     void ShredItems(bool selectedOnly);
-    bool ShredFile(const std::optional<FolderItem> &item);
+    // namesChosen: how many of the file's names lie in what the user chose; a file with more
+    // names stays exactly as it is.
+    bool ShredFile(const std::optional<FolderItem> &item, qint64 namesChosen = 1);
     void WalkFolder(FolderItem item);
     void UpdateProgressBar(qint64 done, qint64 total);
     QString RandomName() const;
@@ -159,6 +162,9 @@ protected:
     bool Event_KeyDown(const QString &key) override;
 
 private:
+    // One walk of the tree under a held folder; answers whether a folder in it was kept. The
+    // folder is left under the name it has at the end.
+    bool WalkTree(FolderItem &top, NamesMet &names);
     MenuItem *MenuItemNamed(const QString &name) const;
     void Layout();
     void CreateControls();
