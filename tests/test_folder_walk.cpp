@@ -171,35 +171,57 @@ TEST_F(FolderWalk, LinksFifosAndUnreadableFilesAreRemovedWithoutWritingThroughTh
 
 // A copy made with cp -al: every name of the file lies inside the listed folder, so the file
 // was chosen whole. Whichever name the walk meets last, the file is overwritten once and
-// every name goes, with the folders that held them.
+// every name goes, with the folders that held them; with folders kept, the folders stay. A
+// file beside it with a name outside stays as it is.
 TEST_F(FolderWalk, AFileWhoseEveryNameIsInsideIsOverwrittenAndEveryNameGoes)
 {
     SetOn(Settings::Rename, true);
-    const QString first = MakeFile(u"copy/a/data.bin"_s, Filled(5000, 'D'));
-    for (const QString &name : {u"copy/b/data.bin"_s, u"copy/data.bin"_s}) {
-        MakeFolder(QFileInfo(name).path());
-        ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(PathIn(name)).constData()), 0);
+    for (const bool keepFolders : {false, true}) {
+        SCOPED_TRACE(keepFolders ? "folders kept" : "folders shredded");
+        SetOn(Settings::IgnoreFolders, keepFolders);
+        const QString first = MakeFile(u"copy/a/data.bin"_s, Filled(5000, 'D'));
+        for (const QString &name : {u"copy/b/data.bin"_s, u"copy/data.bin"_s}) {
+            MakeFolder(QFileInfo(name).path());
+            ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(PathIn(name)).constData()), 0);
+        }
+        MakeFile(u"copy/b/plain.txt"_s, "plain");
+        if (keepFolders) {
+            const QString outside = MakeFile(u"outside.bin"_s, "shared");
+            ASSERT_EQ(::link(QFile::encodeName(outside).constData(),
+                          QFile::encodeName(PathIn(u"copy/a/shared.bin"_s)).constData()),
+                0);
+        }
+        // The data itself, read back through a descriptor held from before: unlinking alone
+        // would leave it as it was.
+        const int held = ::open(QFile::encodeName(first).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+
+        const QStringList rows = ShredThroughTheList(PathIn(u"copy"_s));
+
+        QByteArray data(6000, 'x');
+        const ssize_t read = ::pread(held, data.data(), data.size(), 0);
+        struct stat st;
+        ASSERT_EQ(::fstat(held, &st), 0);
+        ::close(held);
+        ASSERT_EQ(read, 5000);
+        EXPECT_EQ(st.st_nlink, 0u);
+        data.truncate(5000);
+        const char last = data.at(0);
+        EXPECT_EQ(data, Filled(5000, last));
+        EXPECT_NE(last, 'D');
+        if (keepFolders) {
+            EXPECT_EQ(rows, QStringList{u"copy"_s});
+            EXPECT_EQ(Entries(PathIn(u"copy"_s)), (QStringList{u"a"_s, u"b"_s}));
+            EXPECT_EQ(Entries(PathIn(u"copy/a"_s)), QStringList{u"shared.bin"_s});
+            EXPECT_EQ(ReadFile(PathIn(u"copy/a/shared.bin"_s)), QByteArray("shared"));
+            EXPECT_TRUE(Entries(PathIn(u"copy/b"_s)).isEmpty());
+        } else {
+            EXPECT_TRUE(rows.isEmpty());
+            EXPECT_TRUE(Entries(m_work).isEmpty()) << qPrintable(Entries(m_work).join(u' '));
+        }
+        QDir(PathIn(u"copy"_s)).removeRecursively();
+        QFile::remove(PathIn(u"outside.bin"_s));
     }
-    MakeFile(u"copy/b/plain.txt"_s, "plain");
-    // The data itself, read back through a descriptor held from before: unlinking alone would
-    // leave it as it was.
-    const int held = ::open(QFile::encodeName(first).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-
-    EXPECT_TRUE(ShredThroughTheList(PathIn(u"copy"_s)).isEmpty());
-
-    EXPECT_TRUE(Entries(m_work).isEmpty()) << qPrintable(Entries(m_work).join(u' '));
-    QByteArray data(6000, 'x');
-    const ssize_t read = ::pread(held, data.data(), data.size(), 0);
-    struct stat st;
-    ASSERT_EQ(::fstat(held, &st), 0);
-    ::close(held);
-    ASSERT_EQ(read, 5000);
-    EXPECT_EQ(st.st_nlink, 0u);
-    data.truncate(5000);
-    const char last = data.at(0);
-    EXPECT_EQ(data, Filled(5000, last));
-    EXPECT_NE(last, 'D');
 }
 
 TEST_F(FolderWalk, AFolderSwappedForALinkAfterItWasListedLeadsNowhereElse)
