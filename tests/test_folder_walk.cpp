@@ -454,7 +454,8 @@ std::pair<qint64, qint64> TimesOf(const QString &path)
     struct stat st;
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return {st.st_atim.tv_sec * 1000000000LL + st.st_atim.tv_nsec, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    return {
+        st.st_atim.tv_sec * 1000000000LL + st.st_atim.tv_nsec, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
 } // namespace

@@ -385,8 +385,9 @@ TEST_F(ShreddingRun, AnItemReachedThroughALinkedFolderIsShreddedThereAndNowhereE
         AtHandOver([&](int handOver) {
             if (!retargeted || handOver != 1)
                 return;
+            const QByteArray elsewhere = QFile::encodeName(PathIn(u"elsewhere"_s));
             ASSERT_EQ(::unlink(QFile::encodeName(link).constData()), 0);
-            ASSERT_EQ(::symlink(QFile::encodeName(PathIn(u"elsewhere"_s)).constData(), QFile::encodeName(link).constData()), 0);
+            ASSERT_EQ(::symlink(elsewhere.constData(), QFile::encodeName(link).constData()), 0);
         });
 
         W().ShredItems(false);

@@ -67,10 +67,10 @@ public:
     // Holds the item where it is now: its folder is found by following the path as it is
     // named, links to folders included, and opened once; every later operation goes through
     // that folder, whatever becomes of the path. The item itself is taken as it is, a link
-    // as the link. The item's identity
-    // (device and inode) is noted too, and from then on the item only answers, and is only
-    // changed, while its name still leads to that very item; were it swapped meanwhile, it
-    // is as if it no longer existed. False when the item or its folder cannot be reached.
+    // as the link. Its identity (device and inode) is noted too, and from then on the item
+    // only answers, and is only changed, while its name still leads to that very item; were
+    // it swapped meanwhile, it is as if it no longer existed. False when the item or its
+    // folder cannot be reached.
     bool Hold();
     // What Hold saw, kept up to date with the permissions set through this item since, so
     // that what the item was a moment ago is not asked again. An item not held is looked at
