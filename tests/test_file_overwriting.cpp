@@ -413,3 +413,55 @@ TEST_F(FileOverwriting, AFileWithANameOutsideTheChoiceStaysExactlyAsItIs)
         QDir(PathIn(u"backup.2"_s)).removeRecursively();
     }
 }
+
+TEST_F(FileOverwriting, AFileThatGrowsIsOverwrittenToItsNewEndOrKept)
+{
+    // Another program appends to a log while it is shredded: a later pass overwrites what was
+    // added; what was added during or after the last pass was never overwritten, so the file
+    // stays where it is, and so does its row.
+    struct Case {
+        const char *what;
+        qint64 size;
+        // The hand-over after which the lines are appended: 1 is after pass 1 of a small
+        // file; a file of two blocks hands over twice a pass.
+        int appendAt;
+        bool shredded;
+    };
+    const Case cases[] = {{"after pass 1", 5000, 1, true}, {"after the last pass", 5000, 3, false},
+        {"during the last pass", MiB4 + 5000, 5, false}};
+    const QByteArray lines = QByteArray("a line the log gained\n").repeated(50);
+    SetOn(Settings::Rename, true);
+    SetOn(Settings::Date, true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = MakeFile(u"app.log"_s, Filled(c.size, 'L'));
+        std::vector<std::set<int>> afterHandOver;
+        AtHandOver([&](int n) {
+            if (n == c.appendAt) {
+                QFile log(path);
+                ASSERT_TRUE(log.open(QIODevice::Append));
+                ASSERT_EQ(log.write(lines), lines.size());
+            }
+            if (Exists(path))
+                afterHandOver.push_back(BytesOf(path));
+        });
+
+        const QStringList rows = ShredThroughTheList(path);
+
+        if (c.shredded) {
+            EXPECT_TRUE(rows.isEmpty());
+            EXPECT_TRUE(Entries(m_work).isEmpty());
+            // Pass 2 reached the new end.
+            ASSERT_GE(afterHandOver.size(), 2u);
+            EXPECT_EQ(afterHandOver[1], std::set<int>{0xFF});
+        } else {
+            EXPECT_EQ(rows, QStringList{u"app.log"_s});
+            EXPECT_EQ(Entries(m_work), QStringList{u"app.log"_s});
+            const QByteArray content = ReadFile(path);
+            ASSERT_EQ(content.size(), c.size + lines.size());
+            EXPECT_TRUE(content.endsWith(lines));
+            EXPECT_LT(QFileInfo(path).lastModified(), QDateTime::currentDateTime().addDays(1));
+            QFile::remove(path);
+        }
+    }
+}

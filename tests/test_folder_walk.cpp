@@ -500,3 +500,55 @@ TEST_F(FolderWalk, CreationAndModificationDatesAreSeparateDraws)
     EXPECT_GT(modified, nextYear);
     EXPECT_NE(accessed, modified);
 }
+
+namespace {
+
+// An item's access and modification times, in nanoseconds.
+std::pair<qint64, qint64> TimesOf(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {
+        st.st_atim.tv_sec * 1000000000LL + st.st_atim.tv_nsec, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+TEST_F(FolderWalk, AKeptItemGetsItsOwnNameAndDatesBack)
+{
+    W().prefsRename = true;
+    W().prefsDate = true;
+    {
+        SCOPED_TRACE("a file whose deletion is refused");
+        const QString path = MakeFile(u"kept.txt"_s, "content");
+        // The dates it has once its passes are done: the last hand-over comes after the last pass.
+        std::pair<qint64, qint64> afterPasses;
+        AtHandOver([&](int) { afterPasses = TimesOf(path); });
+        FolderItem::SetDeleteFailureHook([](const FolderItem &) { return EPERM; });
+
+        EXPECT_FALSE(W().ShredFile(Item(path)));
+
+        FolderItem::SetDeleteFailureHook(nullptr);
+        Application::SetDoEventsHook(nullptr);
+        EXPECT_EQ(Entries(m_work), QStringList{u"kept.txt"_s});
+        EXPECT_EQ(TimesOf(path), afterPasses);
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    SCOPED_TRACE("a folder holding a file that may not be changed");
+    const QString folder = MakeFolder(u"album"_s);
+    const QString photo = MakeFile(u"album/photo.jpg"_s, "photo");
+    const timespec past[2] = {{1262304000, 123456789}, {1262390400, 987654321}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), past, 0), 0);
+    if (!SetImmutable(photo, true))
+        GTEST_SKIP() << "the file system or the machine does not let a file be made immutable";
+    const std::pair<qint64, qint64> before = TimesOf(folder);
+
+    W().WalkFolder(Item(folder));
+
+    SetImmutable(photo, false);
+    EXPECT_TRUE(W().WalkFolderErr);
+    EXPECT_EQ(Entries(m_work), QStringList{u"album"_s});
+    EXPECT_EQ(ReadFile(photo), QByteArray("photo"));
+    EXPECT_EQ(TimesOf(folder), before);
+}

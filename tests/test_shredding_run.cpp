@@ -8,19 +8,72 @@
 #include "framework/Listbox.h"
 #include "framework/ProgressBar.h"
 #include "framework/PushButton.h"
+#include "mainwindow/ItemListFile.h"
 #include "support/ModalAnswer.h"
 
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Root passes every folder whatever its permissions: this acts, until it goes, as user
+// nobody does, through the effective ids and without root's groups.
+class AsNobody {
+public:
+    AsNobody()
+    {
+        const passwd *nobody = ::getpwnam("nobody");
+        m_uid = nobody ? nobody->pw_uid : 65534;
+        m_gid = nobody ? nobody->pw_gid : 65534;
+    }
+    ~AsNobody() { Leave(); }
+    uid_t Uid() const { return m_uid; }
+    gid_t Gid() const { return m_gid; }
+    bool Enter()
+    {
+        m_groups.resize(static_cast<size_t>(std::max(0, ::getgroups(0, nullptr))));
+        if (::getgroups(static_cast<int>(m_groups.size()), m_groups.data()) < 0)
+            return false;
+        m_entered = ::setgroups(0, nullptr) == 0;
+        if (!m_entered)
+            return false;
+        if (::setegid(m_gid) != 0 || ::seteuid(m_uid) != 0) {
+            Leave();
+            return false;
+        }
+        return true;
+    }
+    void Leave()
+    {
+        if (!m_entered)
+            return;
+        m_entered = false;
+        EXPECT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(::setegid(0), 0);
+        EXPECT_EQ(::setgroups(m_groups.size(), m_groups.data()), 0);
+    }
+
+private:
+    uid_t m_uid;
+    gid_t m_gid;
+    std::vector<gid_t> m_groups;
+    bool m_entered = false;
+};
+
+} // namespace
 
 class ShreddingRun : public ShredFixture {
 protected:
@@ -314,4 +367,85 @@ TEST_F(ShreddingRun, RowsOfOneFolderAreReachedThroughTheFolderFoundForTheFirst)
     // leads to the file behind the link.
     EXPECT_TRUE(Entries(PathIn(u"shared/moved"_s)).isEmpty());
     EXPECT_EQ(RowNames(), QStringList{u"b"_s});
+}
+
+TEST_F(ShreddingRun, AnItemReachedThroughALinkedFolderIsShreddedThereAndNowhereElse)
+{
+    // "Documents" is a link to a folder on another disk, and the row names the file through it.
+    const QString other = MakeFile(u"elsewhere/secret.txt"_s, "someone else's");
+    const QString real = MakeFolder(u"disk/Documents"_s);
+    const QString link = PathIn(u"Documents"_s);
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(link).constData()), 0);
+    for (const bool retargeted : {false, true}) {
+        SCOPED_TRACE(retargeted ? "the link retargeted during the passes" : "the link left alone");
+        List().DeleteAllRows();
+        MakeFile(u"disk/Documents/secret.txt"_s, QByteArray(5000, 'S'));
+        AddRow(link + u"/secret.txt"_s);
+        // After pass 1 the link is pointed at another folder that holds a file of that name.
+        AtHandOver([&](int handOver) {
+            if (!retargeted || handOver != 1)
+                return;
+            const QByteArray elsewhere = QFile::encodeName(PathIn(u"elsewhere"_s));
+            ASSERT_EQ(::unlink(QFile::encodeName(link).constData()), 0);
+            ASSERT_EQ(::symlink(elsewhere.constData(), QFile::encodeName(link).constData()), 0);
+        });
+
+        W().ShredItems(false);
+
+        EXPECT_TRUE(Entries(real).isEmpty()) << "the file the row named when its turn came is shredded";
+        EXPECT_EQ(ReadFile(other), QByteArray("someone else's"));
+        EXPECT_EQ(Entries(PathIn(u"elsewhere"_s)), QStringList{u"secret.txt"_s});
+        // Retargeted, the row's path leads to the other file, which is there.
+        EXPECT_EQ(RowNames(), retargeted ? QStringList{u"secret.txt"_s} : QStringList());
+        Application::SetDoEventsHook(nullptr);
+        ASSERT_EQ(::unlink(QFile::encodeName(link).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(link).constData()), 0);
+    }
+}
+
+TEST_F(ShreddingRun, ARowStaysWhileItsItemCannotBeLookedAt)
+{
+    // The user's own folder loses its search permission during the run: the file in it is
+    // neither shredded nor known to be gone, and its row must not go as if it had been.
+    const QString mine = MakeFolder(u"mine"_s);
+    const QString first = MakeFile(u"mine/first.txt"_s, "first");
+    const QString closed = MakeFolder(u"mine/closed"_s);
+    const QString kept = MakeFile(u"mine/closed/kept.txt"_s, "still here");
+    AsNobody nobody;
+    const bool root = RunningAsRoot();
+    if (root) {
+        ASSERT_EQ(::chmod(QFile::encodeName(m_root.path()).constData(), 0711), 0);
+        for (const QString &path : {mine, first, closed, kept})
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody.Uid(), nobody.Gid()), 0);
+        if (!nobody.Enter())
+            GTEST_SKIP() << "user nobody cannot be taken on here";
+        const bool reachable = ::access(QFile::encodeName(kept).constData(), R_OK) == 0;
+        nobody.Leave();
+        if (!reachable)
+            GTEST_SKIP() << "user nobody cannot reach the temporary folder";
+    }
+    AddRow(first);
+    AddRow(kept);
+    // After the first pass of the first row.
+    AtHandOver([&](int handOver) {
+        if (handOver != 1)
+            return;
+        if (root) {
+            ASSERT_TRUE(nobody.Enter());
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0600), 0);
+    });
+
+    W().ShredItems(false);
+
+    nobody.Leave();
+    Application::SetDoEventsHook(nullptr);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
+    EXPECT_EQ(Entries(mine), QStringList{u"closed"_s}) << "the first row's file was shredded";
+    EXPECT_EQ(ReadFile(kept), QByteArray("still here"));
+    EXPECT_EQ(RowNames(), QStringList{u"kept.txt"_s});
+    // And the list kept for the next session still names it.
+    SetOn(Settings::Save, true);
+    Globals::SaveList();
+    EXPECT_EQ(ReadFile(Globals::SaveFileName()), QFile::encodeName(kept) + '\n');
 }

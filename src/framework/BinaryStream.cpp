@@ -55,8 +55,9 @@ void BinaryStream::SetFailureHook(std::function<bool(Operation)> hook)
     g_failureHook = std::move(hook);
 }
 
-BinaryStream::BinaryStream(int fd)
+BinaryStream::BinaryStream(int fd, qint64 length)
     : m_fd(fd)
+    , m_length(length)
     , m_writeBackLag(kFirstWriteBackLag)
 {
 }
@@ -96,7 +97,8 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool wr
         ::close(fd);
         Fail("cannot open the file", EMLINK);
     }
-    return std::unique_ptr<BinaryStream>(new BinaryStream(fd));
+    // The look that proved the descriptor a regular file gave its length too.
+    return std::unique_ptr<BinaryStream>(new BinaryStream(fd, st.st_size));
 }
 
 void BinaryStream::Write(const MemoryBlock &block, std::size_t count)

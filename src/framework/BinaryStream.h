@@ -27,6 +27,9 @@ public:
     // writing, only while the file has no more names than namesChosen.
     static std::unique_ptr<BinaryStream> Open(const FolderItem &item, bool writable, qint64 namesChosen = 1);
 
+    // The file's length when it was opened.
+    qint64 Length() const { return m_length; }
+
     // Writes the first count bytes of the block at the current position.
     void Write(const MemoryBlock &block, std::size_t count);
     // Hands what has been written so far to the disk in the background and waits for data
@@ -41,9 +44,10 @@ public:
     static void SetFailureHook(std::function<bool(Operation)> hook);
 
 private:
-    explicit BinaryStream(int fd);
+    BinaryStream(int fd, qint64 length);
 
     int m_fd;
+    qint64 m_length;
     qint64 m_position = 0;
     qint64 m_writeBackStarted = 0;
     qint64 m_writeBackDone = 0;

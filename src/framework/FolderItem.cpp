@@ -229,6 +229,12 @@ bool FolderItem::Exists() const
     return Look().has_value();
 }
 
+bool FolderItem::Gone() const
+{
+    struct stat st;
+    return !Stat(st) && (errno == ENOENT || errno == ENOTDIR);
+}
+
 bool FolderItem::Directory() const
 {
     return Look().value_or(ItemLook()).directory;
@@ -365,12 +371,36 @@ void FolderItem::SetTimes(int which, const QDateTime &date)
         times[which].tv_sec -= 1;
         times[which].tv_nsec += 1000000000L;
     }
+    ApplyTimes(times);
+}
+
+void FolderItem::ApplyTimes(const struct timespec *times)
+{
     struct stat st;
     if (m_held && !Stat(st)) {
         m_lastError = errno;
         return;
     }
     m_lastError = ::utimensat(FolderFd(), NameInFolder().constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+std::optional<ItemDates> FolderItem::Dates() const
+{
+    // The times themselves: the quiet look leaves them out.
+    struct stat st;
+    if (m_gone || ::fstatat(FolderFd(), NameInFolder().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !IsHeldItem(st))
+        return std::nullopt;
+    return ItemDates{st.st_atim.tv_sec, st.st_atim.tv_nsec, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+void FolderItem::SetDates(const ItemDates &dates)
+{
+    timespec times[2];
+    times[0].tv_sec = static_cast<time_t>(dates.accessSeconds);
+    times[0].tv_nsec = static_cast<long>(dates.accessNanoseconds);
+    times[1].tv_sec = static_cast<time_t>(dates.modificationSeconds);
+    times[1].tv_nsec = static_cast<long>(dates.modificationNanoseconds);
+    ApplyTimes(times);
 }
 
 void FolderItem::SetCreationDate(const Date &date)

@@ -16,6 +16,7 @@ class TextOutputStream;
 class FolderListing;
 class HeldFolder;
 struct stat;
+struct timespec;
 
 // What one look at an item saw.
 struct ItemLook {
@@ -40,6 +41,14 @@ struct ItemLook {
     // Whether the item lies on the very mounted file system that folder lies on, and not on
     // another one mounted inside it, nor on the same one mounted there once more.
     bool OnMountOf(const ItemLook &folder) const;
+};
+
+// An item's access and modification times, to the nanosecond, as the file system keeps them.
+struct ItemDates {
+    qint64 accessSeconds = 0;
+    qint64 accessNanoseconds = 0;
+    qint64 modificationSeconds = 0;
+    qint64 modificationNanoseconds = 0;
 };
 
 // One item of the file system, named by its absolute path. The path is kept as the bytes
@@ -69,11 +78,13 @@ public:
     // that is not valid UTF-8 still names the item.
     QString URLPath() const;
 
-    // Holds the item where it is now: its folder is opened once (not when the folder is a
-    // link itself) and every later operation goes through that folder. The item's identity
-    // (device and inode) is noted too, and from then on the item only answers, and is only
-    // changed, while its name still leads to that very item; were it swapped meanwhile, it
-    // is as if it no longer existed. False when the item or its folder cannot be reached.
+    // Holds the item where it is now: its folder is found by following the path as it is
+    // named, links to folders included, and opened once; every later operation goes through
+    // that folder, whatever becomes of the path. The item itself is taken as it is, a link
+    // as the link. Its identity (device and inode) is noted too, and from then on the item
+    // only answers, and is only changed, while its name still leads to that very item; were
+    // it swapped meanwhile, it is as if it no longer existed. False when the item or its
+    // folder cannot be reached.
     bool Hold();
     // What Hold saw, kept up to date with the permissions set through this item since, so
     // that what the item was a moment ago is not asked again. An item not held is looked at
@@ -83,6 +94,10 @@ public:
     // Everything the queries below answer, from one look; nothing when the item is missing.
     std::optional<ItemLook> Look() const;
     bool Exists() const;
+    // Known to be gone: the look found nothing under the name (ENOENT), or a folder on the
+    // path is no folder (ENOTDIR). An item that could not be looked at (no permission to
+    // pass a folder, a disk error, a stale network handle) is not known to be gone.
+    bool Gone() const;
     bool Directory() const;
     bool IsSymbolicLink() const;
     qint64 Length() const;
@@ -112,6 +127,9 @@ public:
     // Linux keeps no settable creation time: the access time stands in for it.
     void SetCreationDate(const Date &date);
     void SetModificationDate(const Date &date);
+    // Both times exactly, as Dates read them; nothing when the item cannot be looked at.
+    std::optional<ItemDates> Dates() const;
+    void SetDates(const ItemDates &dates);
     void Delete();
     // Tests: asked before every Delete; a non-zero answer is the error code the deletion
     // then fails with, and nothing is deleted.
@@ -143,6 +161,7 @@ private:
     explicit FolderItem(QByteArray path);
     FolderItem(std::shared_ptr<HeldFolder> folder, QByteArray name);
     void SetTimes(int which, const QDateTime &date);
+    void ApplyTimes(const struct timespec *times);
     // What the *at() calls take: the descriptor of the folder the item is reached through
     // and its name there, or AT_FDCWD and the path for an item made from a path. The
     // descriptor stays valid until another folder is opened.

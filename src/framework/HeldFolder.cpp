@@ -83,7 +83,7 @@ std::shared_ptr<HeldFolder> HeldFolder::AtPath(const QByteArray &path, bool list
         if (last->m_name == path && (last->m_listable || !listable))
             return last;
     }
-    const int flags = listable ? kListing : O_PATH | O_DIRECTORY | O_NOFOLLOW;
+    const int flags = listable ? kListing : O_PATH | O_DIRECTORY;
     int fd;
     do {
         fd = OpenAt(AT_FDCWD, path.constData(), flags);

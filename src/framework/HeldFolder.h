@@ -17,11 +17,13 @@
 // descriptor while it lives.
 class HeldFolder {
 public:
-    // The folder at an absolute path, not when the path ends in a link; listable opens it
-    // for reading its names, else only for reaching the items inside it. Nothing (errno
-    // set) when it cannot be opened. While the folder last opened by the same path is still
-    // held by someone, that one is given again: items of one folder taken one after another
-    // (the rows of a run) are all reached through the folder as the first of them found it.
+    // The folder at an absolute path. Listable opens it for reading its names, and not when
+    // the path ends in a link; else it is opened only for reaching the items inside it, and
+    // the path is followed as it is named, links included, so that the folder of an item is
+    // the one its path leads to now. Nothing (errno set) when it cannot be opened. While the
+    // folder last opened by the same path is still held by someone, that one is given again:
+    // items of one folder taken one after another (the rows of a run) are all reached
+    // through the folder as the first of them found it.
     static std::shared_ptr<HeldFolder> AtPath(const QByteArray &path, bool listable);
     // The folder name inside parent, never through a link, opened for reading its names.
     static std::shared_ptr<HeldFolder> Inside(const std::shared_ptr<HeldFolder> &parent, const QByteArray &name);

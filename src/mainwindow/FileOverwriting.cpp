@@ -74,7 +74,9 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file, qint64 namesCh
     // Both settings of every file from one fresh reading of the settings file.
     const QStringList settings = SupPrefs::GetPrefs({Settings::Random, Settings::Passes});
     const bool randomBytes = Settings::IsOn(settings.at(0));
-    const qint64 size = look.length;
+    // The length each pass overwrites: the file's as that pass finds it, so that what another
+    // program adds meanwhile is overwritten by the passes that follow.
+    qint64 size = look.length;
 
     stFile()->SetText(ShowFileNames ? item.DisplayName() : u"Shredding..."_s);
     stPercent()->SetText(QString());
@@ -84,7 +86,7 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file, qint64 namesCh
     bool error = false;
     qint64 done = 0;
     const int passes = PassesFromSetting(settings.at(1));
-    const qint64 total = size * passes;
+    qint64 total = size * passes;
     // Every block of a pass holds the same byte, so one block serves the whole file and is
     // filled once per pass.
     std::optional<MemoryBlock> block;
@@ -103,13 +105,19 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file, qint64 namesCh
             error = true;
             break;
         }
+        if (stream->Length() != size) {
+            size = stream->Length();
+            total = done + size * (passes - pass + 1);
+        }
 
         bool filled = false;
         qint64 written = 0;
         const auto writeBlock = [&](qint64 count) {
             try {
-                if (!block)
+                if (!block || block->Size() < static_cast<std::size_t>(count)) {
                     block.emplace(static_cast<std::size_t>(std::min<qint64>(size, ShredBlockSize)));
+                    filled = false;
+                }
                 if (!filled) {
                     Globals::FillMB(*block, passByte);
                     filled = true;
@@ -170,6 +178,13 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file, qint64 namesCh
     // own to overwrite (links, special files) only loses its name.
     if (Globals::Aborted || (error && hasData))
         return false;
+    // A file longer now than its last pass found it is still being written to: what was added
+    // was never overwritten, and deleting the file would hide it. It stays as after a failure.
+    if (hasData) {
+        const std::optional<ItemLook> now = item.Look();
+        if (now && now->length > size)
+            return false;
+    }
     return RemoveShredded(item) && !error;
 }
 

@@ -132,7 +132,11 @@ bool MainWindow::RemoveShredded(FolderItem &item)
         item.SetName(RandomName());
         renamed = item.LastErrorCode() == 0;
     }
+    // Read only now, after the passes: a look at the times makes the kernel stamp the next
+    // write afresh.
+    std::optional<ItemDates> ownDates;
     if (prefsDate) {
+        ownDates = item.Dates();
         item.SetCreationDate(RandomDate());
         item.SetModificationDate(RandomDate());
     }
@@ -144,6 +148,9 @@ bool MainWindow::RemoveShredded(FolderItem &item)
     // had been shredded. The rename never takes the place of an item that has the name now.
     if (!deleted && renamed)
         item.SetNativeName(ownName);
+    // Nor does an item kept look as if it had been through the shredder.
+    if (!deleted && ownDates)
+        item.SetDates(*ownDates);
     return deleted;
 }
 

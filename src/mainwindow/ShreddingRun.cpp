@@ -46,11 +46,13 @@ void MainWindow::ShredItems(bool selectedOnly)
     Globals::Shredding = true;
 
     // Rows whose item is gone leave the list, after a Stop or a failure too, so that the
-    // list never offers what no longer exists.
+    // list never offers what no longer exists. Only what is known to be gone: a row whose
+    // item could not be looked at (a folder that may no longer be passed, a disk error)
+    // stays, for its item may well still be there, unshredded.
     const auto removeGone = [this, &list] {
         for (int n = list.ListCount() - 1; n >= 0; --n) {
-            const std::optional<FolderItem> item = RowItem(n);
-            if (!item || !item->Exists())
+            const std::optional<FolderItem> item = FolderItem::FromNativePath(RowNativePath(n));
+            if (!item || item->Gone())
                 list.RemoveRow(n);
         }
     };
@@ -90,9 +92,10 @@ void MainWindow::ShredItems(bool selectedOnly)
         for (int i = 0; i <= list.ListCount() - 1; ++i) {
             if (!selectedOnly || list.Selected(i)) {
                 list.SetScrollPosition(i);
-                // Held from here on (see ShredFile and WalkFolder); an item that cannot be
-                // held, its folder missing, no folder or a link, does not exist as far as
-                // shredding goes.
+                // Held from here on (see ShredFile and WalkFolder): its path is followed as
+                // it is named, links to folders included, once, now. An item that cannot be
+                // held, its folder missing or no folder, does not exist as far as shredding
+                // goes.
                 std::optional<FolderItem> item = FolderItem::FromNativePath(RowNativePath(i));
                 if (item && item->Hold()) {
                     if (item->HeldLook().directory) {
