@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -411,7 +412,7 @@ TEST_F(ItemListTest, ContextualClickPopsUpTheFileMenuThenTheListHandlesTheClick)
     const QPoint second = list->visualItemRect(list->topLevelItem(1)).center();
     QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, second);
     EXPECT_EQ(shown, window->FileMenu()->Menu());
-    EXPECT_TRUE(list->Selected(1)) << "the click goes on to the list once the menu has closed";
+    EXPECT_TRUE(list->Selected(1)) << "the clicked row is selected";
 
     shown = nullptr;
     QTest::mouseClick(
@@ -420,6 +421,78 @@ TEST_F(ItemListTest, ContextualClickPopsUpTheFileMenuThenTheListHandlesTheClick)
     EXPECT_TRUE(list->Selected(0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, list->viewport()->height() - 5));
     EXPECT_TRUE(list->Selected(0)) << "a click in the empty part keeps the selection";
+}
+
+// Right-clicks the row (or, with row -1, the empty part of the list) and chooses the File
+// menu's command with this text from the contextual menu.
+static void ChooseFromContextualMenu(Listbox *list, int row, const QString &command)
+{
+    std::function<void()> choose = [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            QTimer::singleShot(10, choose);
+            return;
+        }
+        for (QAction *action : menu->actions()) {
+            if (action->text().remove(u'&') == command) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    };
+    QTimer::singleShot(0, choose);
+    const QPoint at = row >= 0 ? list->visualItemRect(list->topLevelItem(row)).center()
+                               : QPoint(5, list->viewport()->height() - 5);
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+}
+
+TEST_F(ItemListTest, ContextualMenuActsOnTheRowThatWasClicked)
+{
+    const QString folderA = MakeFolder(u"folderA"_s);
+    Add(folderA);
+    Add(MakeFile(u"file1.txt"_s, "keep"));
+    Add(MakeFile(u"file2.txt"_s, "keep"));
+    const auto leftClick = [this](int row) {
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->topLevelItem(row)).center());
+    };
+    const auto selectedRows = [this] {
+        QList<int> rows;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->Selected(row))
+                rows << row;
+        return rows;
+    };
+
+    // A row outside the selection becomes the selection before the menu opens.
+    leftClick(0);
+    QString question;
+    AnswerQuestion(u"No"_s, &question);
+    ChooseFromContextualMenu(list, 1, u"Shred selected"_s);
+    EXPECT_EQ(question, u"Are you sure you want to shred the item \"file1.txt\"?"_s);
+    EXPECT_EQ(selectedRows(), (QList<int>{1}));
+
+    // A row that is part of the selection keeps the whole selection.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+        list->visualItemRect(list->topLevelItem(2)).center());
+    ASSERT_EQ(selectedRows(), (QList<int>{1, 2}));
+    question.clear();
+    AnswerQuestion(u"No"_s, &question);
+    ChooseFromContextualMenu(list, 2, u"Shred selected"_s);
+    EXPECT_EQ(question, u"Are you sure you want to shred the selected items?"_s);
+    EXPECT_EQ(selectedRows(), (QList<int>{1, 2}));
+
+    // The empty part of the list leaves the selection as it is.
+    leftClick(0);
+    question.clear();
+    AnswerQuestion(u"No"_s, &question);
+    ChooseFromContextualMenu(list, -1, u"Shred selected"_s);
+    EXPECT_EQ(question, u"Are you sure you want to shred the item \"folderA\"?"_s);
+    EXPECT_EQ(selectedRows(), (QList<int>{0}));
+    EXPECT_TRUE(QFileInfo::exists(folderA));
+    EXPECT_EQ(ReadFile(PathIn(u"file1.txt"_s)), QByteArray("keep"));
 }
 
 TEST_F(ItemListTest, RevealReportsFailuresOnlyForOneSelectedRow)
