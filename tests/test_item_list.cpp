@@ -19,7 +19,9 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -390,6 +392,97 @@ TEST_F(ItemListTest, OpenDialogAddsFilesAndFoldersTogether)
     AnswerNextModal(cancelNoting);
     window->AddItems();
     EXPECT_EQ(startedIn, home);
+}
+
+// Typed text in the open dialog works as in every file dialog: a folder's path opens the
+// folder, a missing name is reported and the dialog stays, a file's name chooses the file.
+TEST_F(ItemListTest, TypedPathsInTheOpenDialogOpenFoldersAndReportMissingNames)
+{
+    const QString outer = MakeFolder(u"typed"_s);
+    const QString inner = MakeFolder(u"typed/Inner"_s);
+    const QString file = MakeFile(u"typed/Inner/a.txt"_s, "keep");
+    window->InitialPickFolder = m_work;
+
+    QStringList steps;
+    AnswerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        const auto closeAnyway = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        auto *edit = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        ASSERT_TRUE(edit && model);
+        // What a step leaves: the folder shown, or the message that came up.
+        const auto typeAndReturn = [&](const QString &text) {
+            QString message;
+            QTimer answerer;
+            answerer.setInterval(5);
+            QObject::connect(&answerer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (box && box->isVisible()) {
+                    message = box->text();
+                    box->close();
+                }
+            });
+            answerer.start();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::qWait(50);
+            answerer.stop();
+            const QString result = !dialog->isVisible() ? u"closed"_s
+                : message.isEmpty()                     ? dialog->directory().absolutePath()
+                                                        : message.simplified();
+            steps << result;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(m_work)) >= 1; }, 5000));
+        typeAndReturn(inner);
+        typeAndReturn(outer + u'/');
+        typeAndReturn(u"Inner"_s);
+        typeAndReturn(u"nosuch.txt"_s);
+        typeAndReturn(u"a.txt"_s);
+    });
+    window->AddItems();
+    EXPECT_EQ(steps, (QStringList{inner, outer, inner, u"nosuch.txt File not found. Please verify the correct file name was given."_s,
+                         u"closed"_s}));
+    EXPECT_EQ(Rows(), QStringList{file});
+
+    // After typing, a folder picked in the view and Open chooses that folder.
+    window->InitialPickFolder = outer;
+    AnswerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        const auto closeAnyway = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        auto *edit = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        ASSERT_TRUE(edit && model);
+        // The view the dialog shows: the list or the detail view.
+        QAbstractItemView *view = nullptr;
+        for (const QString &name : {u"listView"_s, u"treeView"_s}) {
+            if (auto *candidate = dialog->findChild<QAbstractItemView *>(name); candidate && candidate->isVisible())
+                view = candidate;
+        }
+        ASSERT_TRUE(view);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(outer)) >= 1; }, 5000));
+        edit->setFocus();
+        QTest::keyClicks(edit, u"Inner"_s);
+        const QRect row = view->visualRect(view->model()->index(0, 0, view->rootIndex()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        ASSERT_TRUE(view->hasFocus());
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(buttons);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    });
+    window->AddItems();
+    EXPECT_EQ(Rows(), (QStringList{file, inner}));
 }
 
 TEST_F(ItemListTest, ContextualClickPopsUpTheFileMenuThenTheListHandlesTheClick)
