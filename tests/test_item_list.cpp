@@ -590,8 +590,9 @@ TEST_F(ItemListTest, ContextualMenuActsOnTheRowThatWasClicked)
 
 TEST_F(ItemListTest, RevealReportsFailuresOnlyForOneSelectedRow)
 {
-    // No file manager answers on this bus, and the offscreen desktop opens no folder either.
+    // No file manager answers on this bus, and the desktop's opener fails on the folder.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    PutOnPath(u"xdg-open"_s, "#!/bin/sh\nexit 3\n");
     const QString kept = MakeFile(u"kept.txt"_s);
     const QString gone = MakeFile(u"gone.txt"_s);
     Add(kept);
