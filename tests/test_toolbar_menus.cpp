@@ -378,7 +378,8 @@ TEST_F(CommandsTest, ShortcutsReachTheirCommandsWithFreshStates)
         QString item;
     };
     const Key keys[] = {
-        {Qt::Key_S, u"FileShredAll"_s},     {Qt::Key_Plus, u"FileAdd"_s},      {Qt::Key_Minus, u"FileRemove"_s},
+        {Qt::Key_S, u"FileShredAll"_s},     {Qt::Key_Plus, u"FileAdd"_s},      {Qt::Key_Equal, u"FileAdd"_s},
+        {Qt::Key_Minus, u"FileRemove"_s},
         {Qt::Key_N, u"FileRemovenonexistentitems"_s}, {Qt::Key_L, u"FileOpen"_s}, {Qt::Key_F, u"FileGoTo"_s},
         {Qt::Key_Q, u"FileQuit"_s},
     };
