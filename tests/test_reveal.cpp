@@ -278,7 +278,7 @@ TEST_F(RevealTest, WithoutAFileManagerTheOpenerDecides)
     }
     // The opener that was left at work ends by itself.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(done); }, 10000));
-    QTest::qWait(100);
+    QTest::qWait(500);
 }
 
 // With no document viewer the manual goes to the desktop's opener, which is not waited for
