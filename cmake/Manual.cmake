@@ -62,10 +62,10 @@ add_custom_command(
 
 add_custom_target(manual ALL DEPENDS "${TREVALLONIX_MANUAL_PDF}")
 
-# Installed, the manual sits in the bundle's Resources folder beside the
+# Installed, the manual sits in the program's data folder beside the
 # pictures, where the program looks for it.
-if(DEFINED TREVALLONIX_BUNDLE_DIR)
-    set(_trevallonix_manual_destination "${TREVALLONIX_BUNDLE_DIR}/Resources")
+if(DEFINED TREVALLONIX_DATA_DIR)
+    set(_trevallonix_manual_destination "${TREVALLONIX_DATA_DIR}")
 else()
     set(_trevallonix_manual_destination Resources)
 endif()

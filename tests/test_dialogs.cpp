@@ -19,9 +19,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPalette>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -364,6 +368,59 @@ TEST_F(DialogTest, AboutShowsNameVersionAndLinks)
             QTest::mouseClick(w.btnOk(), Qt::LeftButton);
         });
         EXPECT_TRUE(w.Closed());
+        QApplication::processEvents();
+    }
+}
+
+// The windows' fixed text colours are made for a light background; a dark desktop theme gets
+// readable counterparts, and a light one the colours themselves.
+// The windows' fixed text colours are made for a light background; a dark desktop theme gets
+// readable counterparts, and a light one the colours themselves.
+TEST_F(DialogTest, FixedTextColoursStayReadableInADarkTheme)
+{
+    const QPalette light = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x2D, 0x2D, 0x2D));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
+    // Contrast as the web's accessibility guidelines measure it: at least 4.5 for text.
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+
+    for (const bool isDark : {true, false}) {
+        SCOPED_TRACE(isDark ? "dark theme" : "light theme");
+        QApplication::setPalette(isDark ? dark : light);
+        class PrefsWindow &prefs = PrefsWindow();
+        class AboutWindow &about = AboutWindow();
+        if (!isDark) {
+            EXPECT_EQ(prefs.stPassInfo()->TextColor(), QColor(0x3F, 0x3F, 0x3F));
+            EXPECT_EQ(prefs.stPassesCaption()->TextColor(), QColor(Qt::black));
+            EXPECT_EQ(about.stEmail()->TextColor(), QColor(0, 0, 0xFF));
+            EXPECT_EQ(about.stVersion()->TextColor(), QColor(Qt::black));
+        } else {
+            for (Label *label : {prefs.stPassInfo(), prefs.stPassesCaption(), about.stProgramName(), about.stVersion(),
+                     about.stCopyright(), about.stEmail(), about.stURL()}) {
+                const double ratio = (luminance(label->TextColor()) + 0.05) / (luminance(dark.color(QPalette::Window)) + 0.05);
+                EXPECT_GE(ratio, 4.5) << label->objectName().toStdString() << " " << label->TextColor().name().toStdString();
+            }
+            EXPECT_EQ(about.stEmail()->TextColor(), dark.color(QPalette::Link));
+            EXPECT_EQ(about.stURL()->TextColor(), dark.color(QPalette::Link));
+            // The description stays a shade quieter than the ordinary text.
+            EXPECT_LT(prefs.stPassInfo()->TextColor().lightness(), prefs.stPassesCaption()->TextColor().lightness());
+            // What is drawn: the description's lightest pixels are its text, light on the dark window.
+            prefs.show();
+            const QImage drawn = prefs.stPassInfo()->grab().toImage();
+            int lightest = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    lightest = std::max(lightest, QColor(drawn.pixel(x, y)).lightness());
+            EXPECT_GE(lightest, prefs.stPassInfo()->TextColor().lightness() - 10);
+        }
+        prefs.Close();
+        about.Close();
         QApplication::processEvents();
     }
 }

@@ -15,10 +15,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -391,6 +394,97 @@ TEST_F(ItemListTest, OpenDialogAddsFilesAndFoldersTogether)
     EXPECT_EQ(startedIn, home);
 }
 
+// Typed text in the open dialog works as in every file dialog: a folder's path opens the
+// folder, a missing name is reported and the dialog stays, a file's name chooses the file.
+TEST_F(ItemListTest, TypedPathsInTheOpenDialogOpenFoldersAndReportMissingNames)
+{
+    const QString outer = MakeFolder(u"typed"_s);
+    const QString inner = MakeFolder(u"typed/Inner"_s);
+    const QString file = MakeFile(u"typed/Inner/a.txt"_s, "keep");
+    window->InitialPickFolder = m_work;
+
+    QStringList steps;
+    AnswerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        const auto closeAnyway = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        auto *edit = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        ASSERT_TRUE(edit && model);
+        // What a step leaves: the folder shown, or the message that came up.
+        const auto typeAndReturn = [&](const QString &text) {
+            QString message;
+            QTimer answerer;
+            answerer.setInterval(5);
+            QObject::connect(&answerer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (box && box->isVisible()) {
+                    message = box->text();
+                    box->close();
+                }
+            });
+            answerer.start();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::qWait(50);
+            answerer.stop();
+            const QString result = !dialog->isVisible() ? u"closed"_s
+                : message.isEmpty()                     ? dialog->directory().absolutePath()
+                                                        : message.simplified();
+            steps << result;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(m_work)) >= 1; }, 5000));
+        typeAndReturn(inner);
+        typeAndReturn(outer + u'/');
+        typeAndReturn(u"Inner"_s);
+        typeAndReturn(u"nosuch.txt"_s);
+        typeAndReturn(u"a.txt"_s);
+    });
+    window->AddItems();
+    EXPECT_EQ(steps, (QStringList{inner, outer, inner, u"nosuch.txt File not found. Please verify the correct file name was given."_s,
+                         u"closed"_s}));
+    EXPECT_EQ(Rows(), QStringList{file});
+
+    // After typing, a folder picked in the view and Open chooses that folder.
+    window->InitialPickFolder = outer;
+    AnswerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        const auto closeAnyway = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        auto *edit = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        ASSERT_TRUE(edit && model);
+        // The view the dialog shows: the list or the detail view.
+        QAbstractItemView *view = nullptr;
+        for (const QString &name : {u"listView"_s, u"treeView"_s}) {
+            if (auto *candidate = dialog->findChild<QAbstractItemView *>(name); candidate && candidate->isVisible())
+                view = candidate;
+        }
+        ASSERT_TRUE(view);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(outer)) >= 1; }, 5000));
+        edit->setFocus();
+        QTest::keyClicks(edit, u"Inner"_s);
+        const QRect row = view->visualRect(view->model()->index(0, 0, view->rootIndex()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        ASSERT_TRUE(view->hasFocus());
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(buttons);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    });
+    window->AddItems();
+    EXPECT_EQ(Rows(), (QStringList{file, inner}));
+}
+
 TEST_F(ItemListTest, ContextualClickPopsUpTheFileMenuThenTheListHandlesTheClick)
 {
     Add(MakeFile(u"a"_s));
@@ -411,7 +505,7 @@ TEST_F(ItemListTest, ContextualClickPopsUpTheFileMenuThenTheListHandlesTheClick)
     const QPoint second = list->visualItemRect(list->topLevelItem(1)).center();
     QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, second);
     EXPECT_EQ(shown, window->FileMenu()->Menu());
-    EXPECT_TRUE(list->Selected(1)) << "the click goes on to the list once the menu has closed";
+    EXPECT_TRUE(list->Selected(1)) << "the clicked row is selected";
 
     shown = nullptr;
     QTest::mouseClick(
@@ -422,10 +516,83 @@ TEST_F(ItemListTest, ContextualClickPopsUpTheFileMenuThenTheListHandlesTheClick)
     EXPECT_TRUE(list->Selected(0)) << "a click in the empty part keeps the selection";
 }
 
+// Right-clicks the row (or, with row -1, the empty part of the list) and chooses the File
+// menu's command with this text from the contextual menu.
+static void ChooseFromContextualMenu(Listbox *list, int row, const QString &command)
+{
+    std::function<void()> choose = [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            QTimer::singleShot(10, choose);
+            return;
+        }
+        for (QAction *action : menu->actions()) {
+            if (action->text().remove(u'&') == command) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    };
+    QTimer::singleShot(0, choose);
+    const QPoint at = row >= 0 ? list->visualItemRect(list->topLevelItem(row)).center()
+                               : QPoint(5, list->viewport()->height() - 5);
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+}
+
+TEST_F(ItemListTest, ContextualMenuActsOnTheRowThatWasClicked)
+{
+    const QString folderA = MakeFolder(u"folderA"_s);
+    Add(folderA);
+    Add(MakeFile(u"file1.txt"_s, "keep"));
+    Add(MakeFile(u"file2.txt"_s, "keep"));
+    const auto leftClick = [this](int row) {
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->topLevelItem(row)).center());
+    };
+    const auto selectedRows = [this] {
+        QList<int> rows;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->Selected(row))
+                rows << row;
+        return rows;
+    };
+
+    // A row outside the selection becomes the selection before the menu opens.
+    leftClick(0);
+    QString question;
+    AnswerQuestion(u"No"_s, &question);
+    ChooseFromContextualMenu(list, 1, u"Shred selected"_s);
+    EXPECT_EQ(question, u"Are you sure you want to shred the item \"file1.txt\"?"_s);
+    EXPECT_EQ(selectedRows(), (QList<int>{1}));
+
+    // A row that is part of the selection keeps the whole selection.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+        list->visualItemRect(list->topLevelItem(2)).center());
+    ASSERT_EQ(selectedRows(), (QList<int>{1, 2}));
+    question.clear();
+    AnswerQuestion(u"No"_s, &question);
+    ChooseFromContextualMenu(list, 2, u"Shred selected"_s);
+    EXPECT_EQ(question, u"Are you sure you want to shred the selected items?"_s);
+    EXPECT_EQ(selectedRows(), (QList<int>{1, 2}));
+
+    // The empty part of the list leaves the selection as it is.
+    leftClick(0);
+    question.clear();
+    AnswerQuestion(u"No"_s, &question);
+    ChooseFromContextualMenu(list, -1, u"Shred selected"_s);
+    EXPECT_EQ(question, u"Are you sure you want to shred the item \"folderA\"?"_s);
+    EXPECT_EQ(selectedRows(), (QList<int>{0}));
+    EXPECT_TRUE(QFileInfo::exists(folderA));
+    EXPECT_EQ(ReadFile(PathIn(u"file1.txt"_s)), QByteArray("keep"));
+}
+
 TEST_F(ItemListTest, RevealReportsFailuresOnlyForOneSelectedRow)
 {
-    // No file manager answers on this bus, and the offscreen desktop opens no folder either.
+    // No file manager answers on this bus, and the desktop's opener fails on the folder.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    PutOnPath(u"xdg-open"_s, "#!/bin/sh\nexit 3\n");
     const QString kept = MakeFile(u"kept.txt"_s);
     const QString gone = MakeFile(u"gone.txt"_s);
     Add(kept);

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -106,6 +107,9 @@ protected:
         SandboxTest::SetUp();
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
         ASSERT_TRUE(fake.Start());
+        // Without a file manager on the bus, the desktop's opener gets the folder; here it
+        // fails, as xdg-open does on a desktop it does not know.
+        PutOnPath(u"xdg-open"_s, "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
     }
     void TearDown() override
     {
@@ -213,7 +217,7 @@ TEST_F(RevealTest, FailuresAreShownOnlyWhenAsked)
             u"Unable to display the folder in file manager."_s},
         {"file shown, then the file manager is gone", FakeFileManager::Mode::AnswerAndLeave, true,
             [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 1, u"Unable to display file in file manager."_s},
-        // Offscreen, the desktop's default handler cannot open the folder either.
+        // The desktop's opener fails on the folder too.
         {"no file manager", FakeFileManager::Mode::Answer, false,
             [&](bool show) { SupShell::ShowFileInFinder(file, show); }, 0, u"Unable to display file in file manager."_s},
     };
@@ -231,6 +235,70 @@ TEST_F(RevealTest, FailuresAreShownOnlyWhenAsked)
             EXPECT_EQ(fake.calls.size(), c.callsExpected) << c.what;
         }
     }
+}
+
+// Without a file manager on the bus the folder goes to the desktop's opener, whose answer
+// decides: a failure is shown, a success or an opener still at work after a moment is not.
+TEST_F(RevealTest, WithoutAFileManagerTheOpenerDecides)
+{
+    fake.Stop();
+    const QString file = MakeFile(u"docs/file.txt"_s);
+    const QString folder = MakeFolder(u"docs/sub"_s);
+    const QString got = PathIn(u"opener-got"_s);
+    const QString done = PathIn(u"opener-done"_s);
+    const QByteArray note = "#!/bin/sh\nprintf '%s' \"$1\" > '" + got.toUtf8() + "'\n";
+    struct Case {
+        const char *what;
+        QByteArray rest;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"opener fails", "exit 3\n", true},
+        {"opener ends with success", "exit 0\n", false},
+        {"opener still at work", "sleep 3\ntouch '" + done.toUtf8() + "'\nexit 1\n", false},
+    };
+    for (const Case &c : cases) {
+        PutOnPath(u"xdg-open"_s, note + c.rest);
+        for (const bool isFolder : {false, true}) {
+            QFile::remove(got);
+            QElapsedTimer clock;
+            clock.start();
+            const QStringList seen = MessagesDuring([&] {
+                if (isFolder)
+                    SupShell::ShowFolderInFinder(folder, true);
+                else
+                    SupShell::ShowFileInFinder(file, true);
+            });
+            EXPECT_LT(clock.elapsed(), 2500) << c.what << ": the wait for the opener is short";
+            const QString message = isFolder ? u"Unable to display the folder in file manager."_s
+                                             : u"Unable to display file in file manager."_s;
+            EXPECT_EQ(seen, c.fails ? QStringList{message} : QStringList()) << c.what;
+            EXPECT_EQ(QString::fromUtf8(ReadFile(got)), Uri(PathIn(u"docs"_s))) << c.what << ": the opener gets the item's folder";
+        }
+    }
+    // The opener that was left at work ends by itself.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(done); }, 10000));
+    QTest::qWait(500);
+}
+
+// With no document viewer the manual goes to the desktop's opener, which is not waited for
+// and whose failure shows nothing.
+TEST_F(RevealTest, TheManualWithoutAViewerShowsNothingAndDoesNotWait)
+{
+    SetResourcesFolderForTesting(MakeFolder(u"Resources"_s));
+    MakeFile(u"Resources/help.pdf"_s, "%PDF-1.4\n");
+    PutOnPath(u"xdg-open"_s, "#!/bin/sh\nsleep 20\nexit 3\n");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(MakeFolder(u"empty"_s)));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(MakeFolder(u"empty"_s)));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(MessagesDuring([] { Globals::DoHelp(); }), QStringList());
+    EXPECT_LT(clock.elapsed(), 1000);
+    qputenv("XDG_DATA_HOME", dataHome);
+    qputenv("XDG_DATA_DIRS", dataDirs);
+    SetResourcesFolderForTesting(QString());
 }
 
 TEST_F(RevealTest, TheManualIsOpenedWithTheDocumentViewer)

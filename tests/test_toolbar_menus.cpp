@@ -27,6 +27,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -211,9 +214,9 @@ TEST_F(CommandsTest, ToolbarShowsTenItemsAndAddTakesFolders)
     EXPECT_EQ(dropDown->Item(1)->Text(), u"Shred selected"_s);
 }
 
-// The desktop's font, 9 to 16 points as a GTK desktop hands it to the program: at the window's
-// minimum width every tool item still shows, none drops into the "»" overflow menu, and the
-// icons keep their size.
+// The desktop's font, 9 to 16 points as a GTK desktop hands it to the program, in every Qt style
+// installed: at the window's minimum width every tool item still shows, none drops into the "»"
+// overflow menu, the captions are whole and the icons keep their size.
 class ToolbarFontTest : public ProgramTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
@@ -234,30 +237,42 @@ protected:
 TEST_P(ToolbarFontTest, EveryToolShowsAtTheMinimumWidth)
 {
     ASSERT_EQ(QFontInfo(QApplication::font()).family(), u"DejaVu Sans"_s) << "fonts-dejavu-core is installed";
+    const QString desktopStyle = QApplication::style()->name();
+    const auto restoreStyle = qScopeGuard([&] { QApplication::setStyle(desktopStyle); });
     StartProgram();
     class MainWindow &window = Window();
-    window.SetWidth(window.MinWidth());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    Toolbar1 *toolbar = window.Toolbar11();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toolbar->width() == window.MinWidth(); }));
-    QApplication::processEvents();
+    // Every style installed here: Qt's own and those of the desktops (Adwaita ...).
+    const QStringList styles = QStyleFactory::keys();
+    ASSERT_TRUE(styles.contains(u"Fusion"_s));
+    for (const QString &style : styles) {
+        SCOPED_TRACE(style.toStdString());
+        QApplication::setStyle(style);
+        window.SetWidth(window.MinWidth() + 40);
+        window.SetWidth(window.MinWidth());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Toolbar1 *toolbar = window.Toolbar11();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toolbar->width() == window.MinWidth(); }));
+        QApplication::processEvents();
 
-    const auto *overflow = toolbar->findChild<QWidget *>(u"qt_toolbar_ext_button"_s);
-    ASSERT_NE(overflow, nullptr);
-    EXPECT_FALSE(overflow->isVisible()) << "the overflow button shows";
-    EXPECT_EQ(toolbar->iconSize(), QSize(24, 24));
-    int shown = 0;
-    for (QAction *action : toolbar->actions()) {
-        QWidget *item = toolbar->widgetForAction(action);
-        ASSERT_NE(item, nullptr);
-        const bool inside = item->isVisible() && toolbar->rect().contains(item->geometry());
-        EXPECT_TRUE(inside) << qPrintable(action->isSeparator() ? u"a separator"_s : action->iconText());
-        shown += inside ? 1 : 0;
-        if (auto *button = qobject_cast<QToolButton *>(item)) {
-            EXPECT_EQ(button->iconSize(), QSize(24, 24));
+        const auto *overflow = toolbar->findChild<QWidget *>(u"qt_toolbar_ext_button"_s);
+        ASSERT_NE(overflow, nullptr);
+        EXPECT_FALSE(overflow->isVisible()) << "the overflow button shows";
+        EXPECT_EQ(toolbar->iconSize(), QSize(24, 24));
+        int shown = 0;
+        for (QAction *action : toolbar->actions()) {
+            QWidget *item = toolbar->widgetForAction(action);
+            ASSERT_NE(item, nullptr);
+            const bool inside = item->isVisible() && toolbar->rect().contains(item->geometry());
+            EXPECT_TRUE(inside) << qPrintable(action->isSeparator() ? u"a separator"_s : action->iconText());
+            shown += inside ? 1 : 0;
+            if (auto *button = qobject_cast<QToolButton *>(item)) {
+                EXPECT_EQ(button->iconSize(), QSize(24, 24));
+                EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
+                    << qPrintable(button->text()) << ": the caption is whole";
+            }
         }
+        EXPECT_EQ(shown, 10);
     }
-    EXPECT_EQ(shown, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(PointSizes, ToolbarFontTest, ::testing::Values(9, 10, 11, 16));
@@ -363,7 +378,8 @@ TEST_F(CommandsTest, ShortcutsReachTheirCommandsWithFreshStates)
         QString item;
     };
     const Key keys[] = {
-        {Qt::Key_S, u"FileShredAll"_s},     {Qt::Key_Plus, u"FileAdd"_s},      {Qt::Key_Minus, u"FileRemove"_s},
+        {Qt::Key_S, u"FileShredAll"_s},     {Qt::Key_Plus, u"FileAdd"_s},      {Qt::Key_Equal, u"FileAdd"_s},
+        {Qt::Key_Minus, u"FileRemove"_s},
         {Qt::Key_N, u"FileRemovenonexistentitems"_s}, {Qt::Key_L, u"FileOpen"_s}, {Qt::Key_F, u"FileGoTo"_s},
         {Qt::Key_Q, u"FileQuit"_s},
     };

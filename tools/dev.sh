@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
     build-essential cmake qt6-base-dev libgtest-dev
     adwaita-icon-theme hicolor-icon-theme shared-mime-info xdg-utils libglib2.0-bin
-    dbus xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core poppler-utils
+    dbus xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core poppler-utils adwaita-qt6
+    desktop-file-utils
 )
 
 install_missing() {

@@ -15,5 +15,7 @@ render() { # <base name> <size in px>
 for name in App48 035 006 002; do render "$name" 48; done
 # 24 px: toolbar buttons, each drawn on its own 24 px grid
 for name in 24 072 113 078 076 115 121 058; do render "$name" 24; done
-# desktop launcher icon
+# desktop launcher icon, at the sizes installed in the hicolor icon theme
 render trevallonix-shredder 128
+rsvg-convert --width 48 --height 48 --format png \
+    --output "$out/trevallonix-shredder-48.png" "$src/trevallonix-shredder.svg"

@@ -17,6 +17,10 @@ const QString Path = u"/org/freedesktop/FileManager1"_s;
 // Long enough for a file manager that the bus has to start first.
 constexpr int ShowItemsTimeoutMs = 10000;
 constexpr int PingTimeoutMs = 3000;
+// How long the fallback's opener has to fail before its start counts as a success: openers
+// that fail ("no method available") do so at once; one that works hands over and ends, or
+// keeps running while it shows the folder.
+constexpr int OpenerWaitMs = 1500;
 
 enum class Outcome { Answered, NoFileManager, Failed };
 
@@ -69,7 +73,7 @@ bool FileManager::Select(const FolderItem &item)
         break;
     }
     const std::optional<FolderItem> folder = item.Parent();
-    m_folderOpened = folder && Launch(*folder);
+    m_folderOpened = folder && LaunchAndCheck(*folder, OpenerWaitMs);
     return m_folderOpened;
 }
 

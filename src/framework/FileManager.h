@@ -9,7 +9,8 @@ class FileManager {
 public:
     // Asks the file manager to show the item selected in its folder (ShowItems). When no file
     // manager is on the bus, opens the item's folder with the desktop's default handler
-    // instead. True when the request got through.
+    // instead. True when the request got through; for the default handler, when it succeeded
+    // or is still at work after a moment.
     bool Select(const FolderItem &item);
     // True when the file manager answers; after the fallback of Select, when that folder was
     // opened.

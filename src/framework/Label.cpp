@@ -1,5 +1,9 @@
 #include "framework/Label.h"
 
+#include "framework/ThemeColors.h"
+
+#include <QApplication>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -163,9 +167,27 @@ QColor Label::TextColor() const
 
 void Label::SetTextColor(const QColor &color)
 {
+    m_textColor = color;
+    ApplyTextColor();
+}
+
+void Label::ApplyTextColor()
+{
+    if (!m_textColor)
+        return;
+    m_applyingColor = true;
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::WindowText, ThemeColors::ReadableText(*m_textColor, QApplication::palette(this)));
     setPalette(p);
+    m_applyingColor = false;
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    // The desktop's theme changed, or the window's: the text colour follows it.
+    if (event->type() == QEvent::PaletteChange && !m_applyingColor)
+        ApplyTextColor();
+    Control<QLabel>::changeEvent(event);
 }
 
 void Label::enterEvent(QEnterEvent *event)

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 // Static text: one line, or with SetMultiline several lines wrapped inside the label.
 class Label : public Control<QLabel> {
     Q_OBJECT
@@ -25,7 +27,9 @@ public:
     void SetTextSize(int size);
     void SetBold(bool bold);
     void SetUnderline(bool underline);
+    // The colour the text is drawn in.
     QColor TextColor() const;
+    // The text colour on a light theme; a dark theme gets a readable counterpart of it.
     void SetTextColor(const QColor &color);
 
 signals:
@@ -41,6 +45,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     struct WrappedLine {
@@ -50,7 +55,10 @@ private:
     // The lines that fit, the last one elided when text is left over.
     QList<WrappedLine> WrapLines();
     void UpdateTruncation();
+    void ApplyTextColor();
 
     bool m_multiline = false;
     bool m_truncated = false;
+    std::optional<QColor> m_textColor;
+    bool m_applyingColor = false;
 };

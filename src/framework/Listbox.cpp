@@ -399,6 +399,15 @@ void Listbox::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     const QPoint inList = viewport()->mapTo(this, at);
+    // A contextual menu acts on the selection: a contextual click on a row outside it makes
+    // that row the selection first, as every list on the desktop does. A row already selected
+    // keeps the selection it is part of.
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex row = indexAt(at);
+        if (row.isValid() && !selectionModel()->isSelected(row))
+            selectionModel()->setCurrentIndex(
+                row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     bool handled = false;
     QPointer<Listbox> self(this);
     emit MouseDown(inList.x(), inList.y(), handled);

@@ -9,16 +9,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QKeySequence KeySequenceFor(const QString &shortcut)
+// The first sequence is the one the menu shows.
+QList<QKeySequence> KeySequencesFor(const QString &shortcut)
 {
     if (!shortcut.startsWith(u"Cmd+"_s))
-        return QKeySequence(shortcut);
+        return {QKeySequence(shortcut)};
     const QString key = shortcut.mid(4);
+    // "+" shares its key with "=" on most layouts: Ctrl with that key unshifted answers too,
+    // as in other Linux programs.
     if (key == u"+"_s)
-        return QKeySequence(Qt::CTRL | Qt::Key_Plus);
+        return {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)};
     if (key == u"-"_s)
-        return QKeySequence(Qt::CTRL | Qt::Key_Minus);
-    return QKeySequence(u"Ctrl+"_s + key);
+        return {QKeySequence(Qt::CTRL | Qt::Key_Minus)};
+    return {QKeySequence(u"Ctrl+"_s + key)};
 }
 
 } // namespace
@@ -49,7 +52,7 @@ void MenuItem::SetText(const QString &text)
 void MenuItem::SetKeyboardShortcut(const QString &shortcut)
 {
     m_shortcut = shortcut;
-    m_action->setShortcut(shortcut.isEmpty() ? QKeySequence() : KeySequenceFor(shortcut));
+    m_action->setShortcuts(shortcut.isEmpty() ? QList<QKeySequence>() : KeySequencesFor(shortcut));
 }
 
 bool MenuItem::Enabled() const

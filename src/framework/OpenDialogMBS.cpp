@@ -4,14 +4,17 @@
 #include "framework/KeyboardReturn.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Qt's file dialog goes into a folder on Open; this one takes the folders chosen as they are.
+// Qt's file dialog goes into a folder on Open; this one takes the folders picked in its views as
+// they are.
 class FilesAndFoldersDialog : public QFileDialog {
 public:
     FilesAndFoldersDialog(bool multiple, bool folders)
@@ -27,13 +30,22 @@ public:
                     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
             }
         }
+        // Typed text is the dialog's own business (a folder's path opens the folder, a missing
+        // name is reported); only what was picked in the views is taken as it is. Typing
+        // selects matching names in the views, so the pick counts once the user is back there.
+        if (auto *edit = findChild<QLineEdit *>(u"fileNameEdit"_s))
+            connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) { m_typed = !text.isEmpty(); });
+        for (const QString &name : {u"listView"_s, u"treeView"_s}) {
+            if (auto *view = findChild<QAbstractItemView *>(name))
+                view->installEventFilter(this);
+        }
     }
 
     QStringList Chosen() const { return m_chosen; }
 
     void accept() override
     {
-        if (!m_folders) {
+        if (!m_folders || m_typed) {
             QFileDialog::accept();
             m_chosen = selectedFiles();
             return;
@@ -45,8 +57,17 @@ public:
         QDialog::accept();
     }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_typed = false;
+        return QFileDialog::eventFilter(watched, event);
+    }
+
 private:
     bool m_folders;
+    bool m_typed = false;
     QStringList m_chosen;
 };
 

@@ -16,7 +16,14 @@ std::optional<FolderItem> ResourcesFolder()
     const std::optional<FolderItem> bundle = folder ? folder->Parent() : std::nullopt;
     if (!bundle)
         return std::nullopt;
-    return bundle->Child(u"Resources"_s);
+    const FolderItem built = bundle->Child(u"Resources"_s);
+    if (built.Exists())
+        return built;
+    // Installed: <prefix>/bin holds the executable, the data folder is under <prefix>/share.
+    FolderItem installed = *bundle;
+    for (const QString &name : QStringLiteral(TREVALLONIX_DATA_DIR).split(u'/', Qt::SkipEmptyParts))
+        installed = installed.Child(name);
+    return installed.Exists() ? installed : built;
 }
 
 void SetResourcesFolderForTesting(const QString &path)

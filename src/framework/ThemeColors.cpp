@@ -37,6 +37,21 @@ std::optional<QList<float>> BrushComponents(int brush)
     return std::nullopt;
 }
 
+QColor ReadableText(const QColor &fixed, const QPalette &theme)
+{
+    const QColor text = theme.color(QPalette::Active, QPalette::WindowText);
+    const QColor window = theme.color(QPalette::Active, QPalette::Window);
+    if (window.lightness() >= text.lightness())
+        return fixed;
+    if (fixed.red() != fixed.green() || fixed.green() != fixed.blue())
+        return theme.color(QPalette::Active, QPalette::Link);
+    // On white a grey is this much of the way from black to the background.
+    const float towardWindow = fixed.redF();
+    const auto mix = [towardWindow](float a, float b) { return a + (b - a) * towardWindow; };
+    return QColor::fromRgbF(
+        mix(text.redF(), window.redF()), mix(text.greenF(), window.greenF()), mix(text.blueF(), window.blueF()));
+}
+
 void SetQueryForTesting(std::function<bool()> available, std::function<std::optional<QList<float>>(int)> components)
 {
     g_available = std::move(available);

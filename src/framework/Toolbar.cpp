@@ -5,8 +5,11 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 constexpr const char *kItemProperty = "trevallonixToolItem";
@@ -71,6 +74,51 @@ void Toolbar::Rebuild()
         disconnect(menu, nullptr, this, nullptr);
         connect(menu, &MenuItem::Chosen, this, [this, item](MenuItem *entry) { emit DropDownMenuAction(item, entry); });
         connect(menu, &MenuItem::AboutToShow, this, &Toolbar::DropDownMenuAboutToShow);
+    }
+}
+
+void Toolbar::resizeEvent(QResizeEvent *event)
+{
+    Control<QToolBar>::resizeEvent(event);
+    FitButtons();
+}
+
+void Toolbar::changeEvent(QEvent *event)
+{
+    Control<QToolBar>::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        FitButtons();
+}
+
+// Desktop styles (Adwaita among them) pad tool buttons more than Qt's own styles do. Where
+// the items would not all fit the toolbar's width, the buttons give up some of that padding,
+// evenly, before an item drops into the overflow menu; never so much that a caption or an
+// icon is cut.
+void Toolbar::FitButtons()
+{
+    if (!layout())
+        return;
+    QList<QToolButton *> buttons;
+    const QMargins margins = layout()->contentsMargins();
+    int natural = margins.left() + margins.right();
+    int items = 0;
+    for (QAction *action : actions()) {
+        // Items that went into the overflow menu are hidden, yet count.
+        QWidget *widget = widgetForAction(action);
+        if (!widget || !action->isVisible())
+            continue;
+        natural += widget->sizeHint().width();
+        ++items;
+        if (auto *button = qobject_cast<QToolButton *>(widget))
+            buttons.append(button);
+    }
+    natural += std::max(0, layout()->spacing()) * std::max(0, items - 1);
+    const int excess = natural - contentsRect().width();
+    const int share = buttons.isEmpty() || excess <= 0 ? 0 : (excess + buttons.size() - 1) / buttons.size();
+    for (QToolButton *button : std::as_const(buttons)) {
+        const int hint = button->sizeHint().width();
+        const int content = std::max(button->fontMetrics().horizontalAdvance(button->text()), iconSize().width());
+        button->setMaximumWidth(share == 0 ? QWIDGETSIZE_MAX : std::max(hint - share, std::min(hint, content + 4)));
     }
 }
 

@@ -33,9 +33,12 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void Rebuild();
+    void FitButtons();
 
     QList<ToolItem *> m_items;
 };

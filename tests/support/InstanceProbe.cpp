@@ -2,6 +2,9 @@
 // standard output, one line each, so that tests can watch two processes meet.
 #include "framework/Application.h"
 #include "framework/FrameworkRunTime.h"
+#include "framework/ResourcesFolder.h"
+
+#include <QCoreApplication>
 
 #include <QDialog>
 #include <QTimer>
@@ -14,6 +17,13 @@ class ProbeApp : public Application {
 public:
     void Event_Open() override
     {
+        // Asked to, tell where the program's pictures and manual are looked for, and end.
+        if (qEnvironmentVariableIsSet("PROBE_RESOURCES")) {
+            const std::optional<FolderItem> resources = ResourcesFolder();
+            Say("resources " + (resources ? resources->NativePath() : QByteArray("none")));
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            return;
+        }
         Say("ready");
         // Asked to, hold a modal window up for a while, as a question would be.
         if (qEnvironmentVariableIsSet("PROBE_MODAL"))

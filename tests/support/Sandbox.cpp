@@ -18,6 +18,7 @@ bool RunningAsRoot()
 void SandboxTest::SetUp()
 {
     ASSERT_TRUE(m_root.isValid());
+    m_path = qgetenv("PATH");
     m_work = m_root.path() + u"/work"_s;
     ASSERT_TRUE(QDir().mkpath(m_work));
     const QString config = m_root.path() + u"/config"_s;
@@ -29,6 +30,7 @@ void SandboxTest::SetUp()
 
 void SandboxTest::TearDown()
 {
+    qputenv("PATH", m_path);
     // Folders a test made unreadable must not keep the temporary folder from going.
     const QString root = m_root.path();
     QDir(root).removeRecursively();
@@ -52,6 +54,17 @@ QString SandboxTest::MakeFolder(const QString &relative)
     const QString path = PathIn(relative);
     QDir().mkpath(path);
     return path;
+}
+
+void SandboxTest::PutOnPath(const QString &name, const QByteArray &script)
+{
+    const QString bin = m_root.path() + u"/bin"_s;
+    QDir().mkpath(bin);
+    const QString program = bin + u'/' + name;
+    WriteFile(program, script);
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!qgetenv("PATH").startsWith(QFile::encodeName(bin) + ':'))
+        qputenv("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
 }
 
 QString SandboxTest::PrefsPath() const

@@ -26,8 +26,15 @@ protected:
     // a long line at once, since the zero bytes are a hole that takes no time to write.
     void WriteFileWithHole(const QString &path, const QByteArray &first, qint64 size, const QByteArray &last) const;
 
+    // Puts a program of that name, a shell script, first on PATH for the rest of the test: a
+    // stand-in for a desktop helper such as xdg-open.
+    void PutOnPath(const QString &name, const QByteArray &script);
+
     QTemporaryDir m_root;
     QString m_work;
+
+private:
+    QByteArray m_path;
 };
 
 // True when the tests run as root, where permission checks do not hold.
