@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -47,7 +48,7 @@ ItemLook LookOf(const struct stat &st, std::uint64_t mount)
     look.directory = S_ISDIR(st.st_mode);
     look.symbolicLink = S_ISLNK(st.st_mode);
     look.regularFile = S_ISREG(st.st_mode);
-    look.names = static_cast<qint64>(st.st_nlink);
+    look.names = static_cast<int>(std::min<nlink_t>(st.st_nlink, INT_MAX));
     look.length = look.directory ? 0 : st.st_size;
     look.permissions = static_cast<int>(st.st_mode & 07777);
     look.device = st.st_dev;

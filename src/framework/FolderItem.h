@@ -26,8 +26,9 @@ struct ItemLook {
     // special files have none.
     bool regularFile = false;
     // How many names the item has, in all folders together: a regular file with more than
-    // one (hard links) shares its data with each of them.
-    qint64 names = 1;
+    // one (hard links) shares its data with each of them. Beside the flags, where it takes no
+    // room of its own: a walk holds a look per level of the tree.
+    int names = 1;
     // 0 for a folder.
     qint64 length = 0;
     int permissions = 0;
