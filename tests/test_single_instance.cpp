@@ -171,6 +171,38 @@ TEST_F(SingleInstanceTest, EveryArgumentIsTheItemTheSystemMeansByIt)
     EXPECT_EQ(opened(first), expected);
 }
 
+// Started from a folder deleted under the shell, "tmp" names nothing (as for any other
+// program), not the "/tmp" that a path built from no folder at all would be.
+TEST_F(SingleInstanceTest, RelativeArgumentsFromADeletedWorkingFolderNameNothing)
+{
+    const QString file = MakeFile(u"kept.txt"_s);
+    ASSERT_TRUE(QFile::exists(u"/tmp"_s));
+    const QStringList command{u"-c"_s, u"rmdir \"$PWD\" && exec \"$0\" \"$@\""_s, QStringLiteral(INSTANCE_PROBE),
+        u"tmp"_s, u"./etc"_s, file};
+    const QByteArray opened = "open " + QFile::encodeName(file);
+    const auto openLines = [this](QProcess *process) {
+        QList<QByteArray> lines;
+        for (const QByteArray &line : m_seen[process].split('\n')) {
+            if (line.startsWith("open "))
+                lines << line;
+        }
+        return lines;
+    };
+
+    // As the first start's own arguments, then as those a later start hands over.
+    QProcess *first = Start(u"/bin/sh"_s, command, MakeFolder(u"gone one"_s));
+    ASSERT_TRUE(WaitForLine(first, opened));
+    EXPECT_FALSE(QFile::exists(PathIn(u"gone one"_s)));
+    EXPECT_EQ(openLines(first), QList<QByteArray>{opened});
+    m_seen[first].clear();
+
+    QProcess *second = Start(u"/bin/sh"_s, command, MakeFolder(u"gone two"_s));
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    ASSERT_TRUE(WaitForLine(first, opened));
+    EXPECT_EQ(openLines(first), QList<QByteArray>{opened});
+}
+
 TEST_F(SingleInstanceTest, ACallerWithoutAWholeMessageIsDropped)
 {
     QProcess *first = Start(QStringLiteral(INSTANCE_PROBE), {});

@@ -14,8 +14,10 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <typeinfo>
@@ -50,15 +52,40 @@ void SetUpIconTheme()
     QIcon::setFallbackThemeName(u"hicolor"_s);
 }
 
+// The working folder's path as the system gives it; none when the folder cannot be found,
+// such as one deleted while a shell still stood in it.
+std::optional<QByteArray> WorkingFolder()
+{
+    QByteArray folder(PATH_MAX, '\0');
+    while (!::getcwd(folder.data(), static_cast<size_t>(folder.size()))) {
+        if (errno != ERANGE)
+            return std::nullopt;
+        folder.resize(folder.size() * 2);
+    }
+    folder.truncate(static_cast<qsizetype>(std::strlen(folder.constData())));
+    // Older C libraries give a folder out of reach as "(unreachable)/..." rather than fail.
+    if (!folder.startsWith('/'))
+        return std::nullopt;
+    return folder;
+}
+
 // The item an argument names, as every other program takes it: a relative argument is taken
 // from the working folder, and ".." is resolved by the system, through the real parent of
 // what stands before it (for a link, the parent of the folder it points to). The components
 // after the last ".." stay as given, so a link named last is the link itself; "." and
 // repeated "/" change nothing. No item when what stands before a ".." does not exist. The
-// bytes are kept as they are, so a name that is not valid UTF-8 stays what it is.
+// bytes are kept as they are, so a name that is not valid UTF-8 stays what it is. A relative
+// argument names nothing while the working folder cannot be found (it was deleted): taken
+// from no folder at all it would name an item under "/", one the user never meant.
 std::optional<QByteArray> AbsoluteArgument(const QByteArray &argument)
 {
-    const QByteArray path = argument.startsWith('/') ? argument : QFile::encodeName(QDir::currentPath()) + '/' + argument;
+    QByteArray path = argument;
+    if (!argument.startsWith('/')) {
+        const std::optional<QByteArray> folder = WorkingFolder();
+        if (!folder)
+            return std::nullopt;
+        path = *folder + '/' + argument;
+    }
     QList<QByteArray> parts = path.split('/');
     QByteArray absolute;
     const qsizetype lastUp = parts.lastIndexOf("..");
