@@ -1,5 +1,6 @@
 #include "ItemListFixture.h"
 
+#include "core/SupPrefs.h"
 #include "framework/Label.h"
 #include "framework/Listbox.h"
 #include "framework/TextStreams.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -93,6 +95,34 @@ TEST_F(ListFileTest, RoundTripOfThreeRows)
     EXPECT_EQ(SelectedRows(*list), QList<int>{0});
     EXPECT_EQ(list->ScrollPosition(), 0);
     EXPECT_EQ(CountLine(), u"3 items for shredding"_s);
+}
+
+// Which files someone is about to shred is for them alone: the list file is 0600 whatever the
+// old file's mode and the umask, while the settings file keeps the mode it has.
+TEST_F(ListFileTest, TheListFileIsReadableByItsOwnerAlone)
+{
+    SetSave(true);
+    Add(MakeFile(u"secret plans.txt"_s));
+    const QByteArray listFile = QFile::encodeName(ListFilePath());
+    const QByteArray settingsFile = QFile::encodeName(SupPrefs::PrefFileName());
+    ASSERT_FALSE(settingsFile.isEmpty());
+    const mode_t oldUmask = ::umask(0);
+    const auto restoreUmask = qScopeGuard([oldUmask] { ::umask(oldUmask); });
+    struct stat st;
+    for (const mode_t old : {mode_t(0644), mode_t(0666), mode_t(0)}) {
+        if (old != 0) {
+            ASSERT_EQ(::close(::open(listFile.constData(), O_CREAT | O_WRONLY, 0600)), 0);
+            ASSERT_EQ(::chmod(listFile.constData(), old), 0);
+        } else {
+            ::unlink(listFile.constData()); // no old file at all
+        }
+        ASSERT_EQ(::chmod(settingsFile.constData(), 0644), 0);
+        Globals::SaveList();
+        ASSERT_EQ(::stat(listFile.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << "over an old file of mode " << std::oct << old;
+        ASSERT_EQ(::stat(settingsFile.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << "the settings keep their mode";
+    }
 }
 
 TEST_F(ListFileTest, SaveOffOrEmptyListLeavesNoFile)

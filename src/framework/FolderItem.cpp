@@ -454,6 +454,11 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile()
     return TextOutputStream::Create(FolderFd(), NameInFolder());
 }
 
+std::unique_ptr<TextOutputStream> FolderItem::CreatePrivateTextFile()
+{
+    return TextOutputStream::CreatePrivate(FolderFd(), NameInFolder());
+}
+
 std::unique_ptr<TextOutputStream> FolderItem::CreateNewTextFile()
 {
     return TextOutputStream::CreateNew(FolderFd(), NameInFolder());

@@ -144,6 +144,8 @@ public:
     // one (see TextOutputStream::Create).
     std::unique_ptr<TextInputStream> OpenAsTextFile() const;
     std::unique_ptr<TextOutputStream> CreateTextFile();
+    // The same, readable and writable by its owner alone (mode 0600).
+    std::unique_ptr<TextOutputStream> CreatePrivateTextFile();
     // The same for a file that must be new: nothing is written when anything has the name,
     // a link included.
     std::unique_ptr<TextOutputStream> CreateNewTextFile();

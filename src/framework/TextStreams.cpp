@@ -63,6 +63,14 @@ bool MayWrite(const char *path, const struct stat &st)
     return st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR) != 0;
 }
 
+// Nothing, a file or a link has the name: what a new file may replace.
+bool MayTakeThePlaceOf(int folderFd, const QByteArray &name)
+{
+    struct stat st;
+    return ::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode)
+        || S_ISLNK(st.st_mode);
+}
+
 } // namespace
 
 std::unique_ptr<TextInputStream> TextInputStream::Open(int folderFd, const QByteArray &name)
@@ -187,11 +195,16 @@ void TextInputStream::Close()
 
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(int folderFd, const QByteArray &name)
 {
-    struct stat st;
-    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)
-        && !S_ISLNK(st.st_mode))
+    if (!MayTakeThePlaceOf(folderFd, name))
         return nullptr;
     return Begin(folderFd, name, Commit::Replace, std::nullopt);
+}
+
+std::unique_ptr<TextOutputStream> TextOutputStream::CreatePrivate(int folderFd, const QByteArray &name)
+{
+    if (!MayTakeThePlaceOf(folderFd, name))
+        return nullptr;
+    return Begin(folderFd, name, Commit::Replace, S_IRUSR | S_IWUSR);
 }
 
 std::unique_ptr<TextOutputStream> TextOutputStream::CreateNew(int folderFd, const QByteArray &name)

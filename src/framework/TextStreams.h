@@ -57,6 +57,9 @@ public:
     // place of what has the name, a file or a link (a link is replaced, never written
     // through); no stream when the name holds anything else, such as a folder or a FIFO.
     static std::unique_ptr<TextOutputStream> Create(int folderFd, const QByteArray &name);
+    // The same for a file that only its owner may read or write (mode 0600), whatever the
+    // umask and whatever the mode of the file it replaces.
+    static std::unique_ptr<TextOutputStream> CreatePrivate(int folderFd, const QByteArray &name);
     // The same for a file that must be new: nothing is written when anything has the name by
     // the time the file is complete, a link included.
     static std::unique_ptr<TextOutputStream> CreateNew(int folderFd, const QByteArray &name);

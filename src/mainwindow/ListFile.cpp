@@ -73,7 +73,8 @@ void SaveList()
     }
     if (!file)
         return;
-    std::unique_ptr<TextOutputStream> stream = file->CreateTextFile();
+    // Which files someone is about to shred is for them alone to read.
+    std::unique_ptr<TextOutputStream> stream = file->CreatePrivateTextFile();
     if (!stream)
         return;
     for (int row = 0; row < list->ListCount(); ++row) {
