@@ -102,16 +102,28 @@ TEST_F(ItemListTest, DuplicatesAreNotAdded)
     };
     const Case cases[] = {
         {"the same file", file},
-        {"the path in other letter case", file.toUpper()},
-        {"the path in lower case", file.toLower()},
         {"the folder, whose path ends with a separator", folder + u'/'},
-        {"the folder in other letter case", folder.toUpper()},
     };
     for (const Case &c : cases) {
         Add(c.path);
         EXPECT_EQ(list->ListCount(), 2) << c.what;
     }
     EXPECT_EQ(CountLine(), u"2 items for shredding"_s);
+
+    // Names that differ only in letter case are other files: each gets its row, once.
+    const QString upper = MakeFile(u"a/NOTES.TXT"_s);
+    const QString mixed = MakeFile(u"a/notes.Txt"_s);
+    const QString otherFolder = MakeFolder(u"a/SUB"_s);
+    for (int twice = 0; twice < 2; ++twice) {
+        Add(upper);
+        Add(mixed);
+        Add(otherFolder + u'/');
+    }
+    EXPECT_EQ(Rows(), (QStringList{file, folder, upper, mixed, otherFolder}));
+    list->clearSelection();
+    for (int row = 2; row < 5; ++row)
+        list->SetSelected(row, true);
+    window->RemoveItems();
 
     // The same folder dropped twice adds it once; a drop of its parent is a new item.
     ASSERT_TRUE(Drop({FileUri(folder)}));

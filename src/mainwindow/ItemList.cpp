@@ -50,7 +50,7 @@ QString MainWindow::DuplicateKey(const QString &itemPath, const QByteArray &nati
     // for many paths. No path holds a NUL: a key of bytes never equals a key of text.
     if (!nativePath.isValidUtf8())
         return u'\0' + QString::fromLatin1(nativePath);
-    return itemPath.toUpper();
+    return itemPath;
 }
 
 QString MainWindow::RowItemPath(int row) const

@@ -73,8 +73,9 @@ public:
     // The row resolved: the item at its path, links not followed; no item when the path
     // leads nowhere. Every operation on a row's item goes through here.
     std::optional<FolderItem> RowItem(int row) const;
-    // What the duplicate rule compares for an ItemPath: its text, letter case ignored; for a
-    // path given as bytes that are not valid UTF-8, those bytes as they are.
+    // What the duplicate rule compares for an ItemPath: its text exactly, as the file system
+    // tells names apart (File and FILE are two items); for a path given as bytes that are not
+    // valid UTF-8, those bytes as they are.
     static QString DuplicateKey(const QString &itemPath, const QByteArray &nativePath);
 
     // Toolbar.
