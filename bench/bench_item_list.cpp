@@ -3,9 +3,16 @@
 // first for names with an extension, then for names without one. Gives the process's memory
 // with the list full and at most, the heap the rows hold, and how often the window drew
 // while one drop added the rows.
-// Run it from the build: bench/bench_item_list [count]
+// Then, on a long list (100,000 rows unless told), the operations a user starts on all of it
+// at once, each over several rounds: loading the list file until the window has drawn it,
+// sorting by either heading, removing every tenth row (selected; 10,000 of 100,000), Select all then Remove,
+// Remove non-existent items with every other item gone, and a run stopped at its first row,
+// whose clean-up tests every row. Goals: each under 0.5 s, the load under 1.5 s, the process
+// under 150 MB.
+// Run it from the build: bench/bench_item_list [count] [long list rows] [rounds]
 #include "BenchFigures.h"
 
+#include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/SupPrefs.h"
 #include "framework/FrameworkRunTime.h"
@@ -20,6 +27,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -163,11 +171,139 @@ void BenchNames(class MainWindow &window, const QStringList &paths)
     std::fflush(stdout);
 }
 
+// The long list: files spread over 20 folders, row i in folder i % 20, so that taking the
+// even folders away makes every other row missing.
+QString LongListFile(const QString &root, int i)
+{
+    return root + u"/folder%1/Item file %2.txt"_s.arg(i % 20).arg(i);
+}
+
+bool MakeLongList(const QString &root, int rows, const QString &listFile)
+{
+    QFile list(listFile);
+    if (!list.open(QIODevice::WriteOnly))
+        return false;
+    for (int i = 0; i < rows; ++i) {
+        const QString path = LongListFile(root, i);
+        if (i < 20)
+            QDir().mkpath(root + u"/folder%1"_s.arg(i));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        list.write(QFile::encodeName(path) + '\n');
+    }
+    return true;
+}
+
+// Moves the even folders aside (away) or back.
+void TakeEvenFoldersAway(const QString &root, bool away)
+{
+    for (int folder = 0; folder < 20; folder += 2) {
+        const QString here = root + u"/folder%1"_s.arg(folder);
+        const QString aside = here + u" aside"_s;
+        QDir().rename(away ? here : aside, away ? aside : here);
+    }
+}
+
+// Clicks a heading as the user would (the first click sorts ascending).
+void ClickHeading(Listbox *list, int column)
+{
+    list->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    list->header()->setSortIndicator(column, Qt::AscendingOrder);
+}
+
+void BenchLongList(class MainWindow &window, const QString &root, int rows, int rounds)
+{
+    Listbox *list = window.Listbox1();
+    list->DeleteAllRows();
+    QCoreApplication::processEvents();
+    const QString listFile = Globals::SaveFileName();
+    if (!MakeLongList(root, rows, listFile)) {
+        std::printf("cannot make the long list\n");
+        return;
+    }
+    SupPrefs::PutPref(Settings::Save, Settings::TrueText());
+    SupPrefs::PutPref(Settings::ConfirmShred, Settings::FalseText());
+    std::printf("a list of %d rows, %d rounds\n", rows, rounds);
+    std::fflush(stdout);
+    ResetPeakMemory();
+
+    std::vector<double> load, usable, byName, byLocation, someSelected, allSelected, missing, cleanUp;
+    const auto expect = [list](const char *what, int count) {
+        if (list->ListCount() != count)
+            std::printf("  %s left %d rows, not %d\n", what, list->ListCount(), count);
+    };
+    for (int round = 0; round < rounds; ++round) {
+        list->DeleteAllRows();
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        window.LoadList(0);
+        load.push_back(clock.nsecsElapsed() / 1e9);
+        // Usable: the window has taken the events that waited and drawn the list.
+        QCoreApplication::processEvents();
+        list->viewport()->repaint();
+        usable.push_back(clock.nsecsElapsed() / 1e9);
+        expect("the load", rows);
+        Report("load list file, window usable", list->ListCount(), usable.back());
+
+        byName.push_back(Time([&] { ClickHeading(list, 0); }));
+        Report("sort by the Name heading", list->ListCount(), byName.back());
+        byLocation.push_back(Time([&] { ClickHeading(list, 1); }));
+        Report("sort by the Location heading", list->ListCount(), byLocation.back());
+
+        // 10,000 rows scattered through the list, every tenth one.
+        const int scattered = std::min(10000, rows / 10);
+        list->clearSelection();
+        for (int row = 0; row < scattered; ++row)
+            list->SetSelected(row * (rows / scattered), true);
+        someSelected.push_back(Time([&] { window.RemoveItems(); }));
+        expect("Remove", rows - scattered);
+        std::printf("  Remove %d scattered selected rows of %d  %7.3f s\n", scattered, rows, someSelected.back());
+
+        list->scrollToBottom();
+        allSelected.push_back(Time([&] {
+            list->RaiseMenuAction(u"EditSelectAll"_s);
+            window.RemoveItems();
+        }));
+        expect("Select all, Remove", 0);
+        Report("Select all, then Remove", rows - scattered, allSelected.back());
+
+        window.LoadList(-1);
+        TakeEvenFoldersAway(root, true);
+        missing.push_back(Time([&] { window.RemoveItemsNonExist(); }));
+        expect("Remove non-existent items", rows / 2);
+        Report("Remove non-existent items (half gone)", rows, missing.back());
+        TakeEvenFoldersAway(root, false);
+
+        // A run stopped at its first row (whose item is gone): the clean-up tests every row.
+        window.LoadList(-1);
+        TakeEvenFoldersAway(root, true);
+        QTimer::singleShot(0, [] { Globals::Aborted = true; });
+        cleanUp.push_back(Time([&] { window.ShredItems(false); }));
+        expect("the clean-up after a run", rows / 2);
+        Report("run stopped at once, clean-up", rows, cleanUp.back());
+        TakeEvenFoldersAway(root, false);
+    }
+    ReportSpread("  load list file (LoadList alone), s", load);
+    ReportSpread("  load list file, window usable, s", usable);
+    ReportSpread("  sort by the Name heading, s", byName);
+    ReportSpread("  sort by the Location heading, s", byLocation);
+    ReportSpread("  Remove every tenth row (selected), s", someSelected);
+    ReportSpread("  Select all, then Remove, s", allSelected);
+    ReportSpread("  Remove non-existent items, s", missing);
+    ReportSpread("  run stopped at once, clean-up, s", cleanUp);
+    std::printf("  %-40s at most %lld MiB\n", "memory of the process", StatusKiB("VmHWM:") / 1024);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int longRows = argc > 2 ? std::atoi(argv[2]) : 100000;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
@@ -180,12 +316,16 @@ int main(int argc, char **argv)
 
     class MainWindow &window = MainWindow();
     for (const bool extension : {true, false}) {
+        if (count <= 0)
+            break;
         const QStringList paths = MakeFiles(root.path() + (extension ? u"/named"_s : u"/bare"_s), count, extension);
         if (paths.isEmpty())
             return 1;
         std::printf("%d names %s\n", count, extension ? "with an extension" : "without an extension");
         BenchNames(window, paths);
     }
+    if (longRows > 0)
+        BenchLongList(window, root.path() + u"/long"_s, longRows, rounds);
 
     delete &window;
     return 0;
