@@ -28,6 +28,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -205,6 +206,16 @@ void TakeEvenFoldersAway(const QString &root, bool away)
     }
 }
 
+// Selects every nth row in one go (row by row, Qt merges each into the selection so far,
+// which takes minutes for tens of thousands of rows: no user selects that way).
+void SelectEvery(Listbox *list, int nth)
+{
+    QItemSelection rows;
+    for (int row = 0; row < list->ListCount(); row += nth)
+        rows.select(list->model()->index(row, 0), list->model()->index(row, list->ColumnCount() - 1));
+    list->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+}
+
 // Clicks a heading as the user would (the first click sorts ascending).
 void ClickHeading(Listbox *list, int column)
 {
@@ -252,24 +263,9 @@ void BenchLongList(class MainWindow &window, const QString &root, int rows, int 
         byLocation.push_back(Time([&] { ClickHeading(list, 1); }));
         Report("sort by the Location heading", list->ListCount(), byLocation.back());
 
-        // 10,000 rows scattered through the list, every tenth one.
-        const int scattered = std::min(10000, rows / 10);
-        list->clearSelection();
-        for (int row = 0; row < scattered; ++row)
-            list->SetSelected(row * (rows / scattered), true);
-        someSelected.push_back(Time([&] { window.RemoveItems(); }));
-        expect("Remove", rows - scattered);
-        std::printf("  Remove %d scattered selected rows of %d  %7.3f s\n", scattered, rows, someSelected.back());
-
-        list->scrollToBottom();
-        allSelected.push_back(Time([&] {
-            list->RaiseMenuAction(u"EditSelectAll"_s);
-            window.RemoveItems();
-        }));
-        expect("Select all, Remove", 0);
-        Report("Select all, then Remove", rows - scattered, allSelected.back());
-
+        // Every third row selected: the rows that stay keep their selection.
         window.LoadList(-1);
+        SelectEvery(list, 3);
         TakeEvenFoldersAway(root, true);
         missing.push_back(Time([&] { window.RemoveItemsNonExist(); }));
         expect("Remove non-existent items", rows / 2);
@@ -284,6 +280,23 @@ void BenchLongList(class MainWindow &window, const QString &root, int rows, int 
         expect("the clean-up after a run", rows / 2);
         Report("run stopped at once, clean-up", rows, cleanUp.back());
         TakeEvenFoldersAway(root, false);
+
+        window.LoadList(-1);
+        // 10,000 rows scattered through the list, every tenth one.
+        const int scattered = std::min(10000, rows / 10);
+        SelectEvery(list, rows / scattered);
+        someSelected.push_back(Time([&] { window.RemoveItems(); }));
+        expect("Remove", rows - scattered);
+        std::printf("  Remove %d scattered selected rows of %d  %7.3f s\n", scattered, rows, someSelected.back());
+
+        list->scrollToBottom();
+        allSelected.push_back(Time([&] {
+            list->RaiseMenuAction(u"EditSelectAll"_s);
+            window.RemoveItems();
+        }));
+        expect("Select all, Remove", 0);
+        Report("Select all, then Remove", rows - scattered, allSelected.back());
+
     }
     ReportSpread("  load list file (LoadList alone), s", load);
     ReportSpread("  load list file, window usable, s", usable);

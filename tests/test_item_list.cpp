@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Pictures.h"
+#include "core/TextCompare.h"
 #include "framework/Label.h"
 #include "framework/Listbox.h"
 #include "framework/MenuItem.h"
@@ -30,6 +31,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -274,6 +277,145 @@ TEST_F(ItemListTest, RemoveItemsNonExist)
 
     window->RemoveItemsNonExist();
     EXPECT_EQ(Rows(), (QStringList{kept, dangling})) << "a link whose target is gone is still an item";
+}
+
+// Removing many rows at once, scattered or in a few runs, leaves the other rows exactly as
+// removing them one by one would: their order, their selection and their help tags; and the
+// duplicate test afterwards knows exactly the rows that stayed.
+TEST_F(ItemListTest, RemovingManyRowsKeepsTheOthersAsTheyWere)
+{
+    struct Row {
+        QString path;
+        QString helpTag;
+        bool selected = false;
+    };
+    const auto snapshot = [this] {
+        QList<Row> rows;
+        for (int row = 0; row < list->ListCount(); ++row)
+            rows.append({window->RowItemPath(row), list->CellHelpTag(row, 1), list->Selected(row)});
+        return rows;
+    };
+    const auto same = [](const QList<Row> &a, const QList<Row> &b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (a[i].path != b[i].path || a[i].helpTag != b[i].helpTag || a[i].selected != b[i].selected)
+                return false;
+        }
+        return true;
+    };
+    // Files of different sizes in a few folders, the rows interleaved, and a folder reached
+    // through a link to it.
+    MakeFolder(u"real"_s);
+    ASSERT_TRUE(QFile::link(PathIn(u"real"_s), PathIn(u"linked"_s)));
+    QStringList paths;
+    for (int i = 0; i < 150; ++i) {
+        const QString folder = i % 10 == 9 ? u"linked"_s : u"d%1"_s.arg(i % 3);
+        MakeFolder(folder);
+        paths << MakeFile(folder + u"/f%1"_s.arg(i), QByteArray(i, 'x'));
+    }
+    const auto refill = [&] {
+        list->DeleteAllRows();
+        for (const QString &path : std::as_const(paths))
+            Add(path);
+        list->clearSelection();
+    };
+
+    struct Case {
+        const char *what;
+        std::function<bool(int)> selected;
+        std::function<bool(int)> gone; // for Remove non-existent items; none: Remove
+    };
+    const Case cases[] = {
+        {"Remove, every third row selected", [](int i) { return i % 3 == 0; }, nullptr},
+        {"Remove, two runs of rows", [](int i) { return (i >= 10 && i < 40) || i >= 140; }, nullptr},
+        {"Remove, every row", [](int) { return true; }, nullptr},
+        {"Remove missing, scattered, selection kept", [](int i) { return i % 4 == 1; },
+            [](int i) { return i % 7 == 2 || i % 5 == 0; }},
+        {"Remove missing, one run", [](int i) { return i % 2 == 0; }, [](int i) { return i >= 50 && i < 60; }},
+    };
+    for (const Case &c : cases) {
+        refill();
+        for (int row = 0; row < list->ListCount(); ++row)
+            list->SetSelected(row, c.selected(row));
+        QList<Row> expected;
+        const QList<Row> before = snapshot();
+        for (int i = 0; i < before.size(); ++i) {
+            const bool goes = c.gone ? c.gone(i) : before[i].selected;
+            if (!goes)
+                expected << before[i];
+        }
+        if (c.gone) {
+            for (int i = 0; i < paths.size(); ++i) {
+                if (c.gone(i)) {
+                    ASSERT_TRUE(QFile::rename(paths[i], paths[i] + u".away"_s));
+                }
+            }
+            window->RemoveItemsNonExist();
+            for (int i = 0; i < paths.size(); ++i) {
+                if (c.gone(i)) {
+                    ASSERT_TRUE(QFile::rename(paths[i] + u".away"_s, paths[i]));
+                }
+            }
+        } else {
+            window->RemoveItems();
+        }
+        EXPECT_TRUE(same(snapshot(), expected)) << c.what;
+        EXPECT_EQ(CountLine(), u"%1 item%2 for shredding"_s.arg(expected.size()).arg(expected.size() == 1 ? u""_s : u"s"_s))
+            << c.what;
+
+        // Items whose rows went are new again; those whose rows stayed are still listed.
+        for (const QString &path : std::as_const(paths))
+            Add(path);
+        EXPECT_EQ(list->ListCount(), paths.size()) << c.what;
+    }
+}
+
+// Sorting by a heading orders the rows by Location then Name, letter case ignored, equal keys
+// in their former order; each row keeps its selection and help tag.
+TEST_F(ItemListTest, SortingKeepsEachRowsSelectionAndHelpTag)
+{
+    const QStringList names{u"b"_s, u"B"_s, u"a"_s, u"\u00c4x"_s, u"\u00e4y"_s, u"Zeta"_s, u"zeta.txt"_s, u"_"_s,
+        u"\U0001F600"_s, u"10"_s, u"9"_s, u"K"_s, u"\u212a"_s};
+    QStringList paths;
+    for (const QString &folder : {u"X"_s, u"x"_s, u"y"_s}) {
+        for (const QString &name : names)
+            paths << MakeFile(folder + u'/' + name, name.toUtf8());
+    }
+    for (const QString &path : std::as_const(paths))
+        Add(path);
+    for (int row = 0; row < list->ListCount(); ++row)
+        list->SetSelected(row, row % 3 == 1);
+    QHash<QString, std::pair<QString, bool>> rowOf;
+    QList<int> order;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        rowOf.insert(window->RowItemPath(row), {list->CellHelpTag(row, 1), list->Selected(row)});
+        order << row;
+    }
+    const auto keyOf = [this](int row) { return list->Cell(row, 1) + list->Cell(row, 0); };
+    QList<int> ascending = order;
+    std::stable_sort(ascending.begin(), ascending.end(),
+        [&](int a, int b) { return TextCompare(keyOf(a), keyOf(b)) < 0; });
+    QStringList expected;
+    for (const int row : std::as_const(ascending))
+        expected << window->RowItemPath(row);
+
+    QHeaderView *heading = list->header();
+    heading->setSortIndicator(0, Qt::AscendingOrder);
+    EXPECT_EQ(Rows(), expected);
+    for (int row = 0; row < list->ListCount(); ++row) {
+        const auto &[helpTag, selected] = rowOf.value(window->RowItemPath(row));
+        EXPECT_EQ(list->CellHelpTag(row, 1), helpTag) << row;
+        EXPECT_EQ(list->Selected(row), selected) << row;
+    }
+    // Descending: the reverse order, except that rows with equal keys keep their order.
+    QList<int> now = order;
+    std::stable_sort(now.begin(), now.end(), [&](int a, int b) { return TextCompare(keyOf(b), keyOf(a)) < 0; });
+    QStringList descending;
+    for (const int row : std::as_const(now))
+        descending << window->RowItemPath(row);
+    heading->setSortIndicator(1, Qt::DescendingOrder);
+    EXPECT_EQ(Rows(), descending);
 }
 
 TEST_F(ItemListTest, StripedRowsKeepTheSelectionHighlight)

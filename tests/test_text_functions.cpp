@@ -1,7 +1,12 @@
 #include "core/Globals.h"
 #include "core/Passes.h"
 #include "core/SupMisc.h"
+#include "core/TextCompare.h"
 #include "framework/MemoryBlock.h"
+
+#include <QList>
+#include <QRandomGenerator>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -83,4 +88,54 @@ TEST(TextFunctions, FillMBSetsEveryByte)
     EXPECT_EQ(std::count(block.Data(), block.Data() + block.Size(), 255), static_cast<long>(block.Size()));
     Globals::FillMB(block, 0x5A);
     EXPECT_EQ(std::count(block.Data(), block.Data() + block.Size(), 0x5A), static_cast<long>(block.Size()));
+}
+
+// The list sorts by keys made once per row: their plain order must be the order of the
+// comparison that ignores letter case, for every pair of texts, whatever characters they hold.
+TEST(TextFunctions, SortKeysOrderTextsAsTheComparisonDoes)
+{
+    // Letters whose case folding is out of the ordinary: the sharp s and its capital, the
+    // Kelvin sign, the dotted and dotless i, final sigma, Cherokee, a pair outside the basic
+    // plane (Deseret), lone surrogates and the last code units.
+    const QList<char32_t> alphabet{u'a', u'A', u'b', u'Z', u'z', u'_', u'.', u'/', u' ', 0xDF, 0x1E9E, 0x212A, u'k',
+        0x130, 0x131, u'i', u'I', 0x3A3, 0x3C3, 0x3C2, 0x13A0, 0xAB70, 0xC5, 0xE5, 0x10400, 0x10428, 0x1F600, 0xFFFE,
+        0xFFFF, 0xD800, 0xDC00, 0xDBFF, 0x10FFFF};
+    const auto fromPoints = [](const QList<char32_t> &points) {
+        QString text;
+        for (const char32_t point : points) {
+            if (point >= 0xD800 && point <= 0xDFFF)
+                text += QChar(static_cast<char16_t>(point)); // a lone surrogate, as a name may hold
+            else
+                text += QString::fromUcs4(&point, 1);
+        }
+        return text;
+    };
+    QStringList texts{QString(), u"a"_s, u"ab"_s, u"AB"_s, u"/home/Ann/b"_s, u"/home/ann/B"_s, u"/home/ann/bc"_s};
+    QRandomGenerator random(16);
+    for (int i = 0; i < 600; ++i) {
+        QList<char32_t> points;
+        const int length = random.bounded(1, 5);
+        for (int j = 0; j < length; ++j)
+            points << alphabet.at(random.bounded(static_cast<int>(alphabet.size())));
+        texts << fromPoints(points);
+    }
+    const auto sign = [](int value) { return (value > 0) - (value < 0); };
+    const auto Hex = [](const QString &text) {
+        QStringList units;
+        for (const QChar unit : text)
+            units << QString::number(unit.unicode(), 16);
+        return units.join(u' ').toStdString();
+    };
+    int disagreements = 0;
+    for (const QString &a : std::as_const(texts)) {
+        const QString keyA = TextSortKey(a);
+        for (const QString &b : std::as_const(texts)) {
+            const int expected = TextCompare(a, b);
+            const int byKeys = sign(keyA.compare(TextSortKey(b)));
+            if (byKeys != expected && ++disagreements <= 5)
+                ADD_FAILURE() << "texts " << Hex(a) << " and " << Hex(b) << ": compared " << expected << ", by keys "
+                              << byKeys;
+        }
+    }
+    EXPECT_EQ(disagreements, 0);
 }

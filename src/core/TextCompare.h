@@ -7,3 +7,7 @@
 bool TextEquals(const QString &a, const QString &b);
 // Below 0, 0 or above 0 as a sorts before, with or after b.
 int TextCompare(const QString &a, const QString &b);
+// A text whose plain comparison, code unit by code unit (QString's operator<), orders and
+// matches texts exactly as TextCompare does: made once per text, it spares a long sort the
+// case folding of every comparison.
+QString TextSortKey(const QString &text);

@@ -29,6 +29,10 @@ std::function<int(const FolderItem &)> g_deleteFailureHook;
 // or "..", which would make the path name another item than its text shows.
 QByteArray Normalised(const QByteArray &path)
 {
+    // Most paths are written as they should be: those are kept as they are.
+    if (path.size() > 1 && !path.endsWith('/') && !path.contains("//") && !path.contains("/./")
+        && !path.contains("/../") && !path.endsWith("/.") && !path.endsWith("/.."))
+        return path;
     QByteArray normal("/");
     for (const QByteArray &component : path.split('/')) {
         if (component.isEmpty())
@@ -218,11 +222,23 @@ ItemLook FolderItem::HeldLook() const
 
 std::optional<ItemLook> FolderItem::Look() const
 {
+    if (m_lookTaken)
+        return m_takenLook;
     struct stat st;
     std::uint64_t mount;
     if (!Stat(st, &mount))
         return std::nullopt;
     return LookOf(st, mount);
+}
+
+FolderItem FolderItem::LookedAt() const
+{
+    FolderItem looked = *this;
+    if (!looked.m_lookTaken) {
+        looked.m_takenLook = Look();
+        looked.m_lookTaken = true;
+    }
+    return looked;
 }
 
 bool FolderItem::Exists() const
@@ -487,6 +503,17 @@ std::optional<FolderItem> GetTrueFolderItem(const QByteArray &nativePath)
             return std::nullopt;
     }
     return item;
+}
+
+std::optional<FolderItem> GetExistingTrueFolderItem(const QByteArray &nativePath)
+{
+    const std::optional<FolderItem> item = FolderItem::FromNativePath(nativePath);
+    if (!item)
+        return std::nullopt;
+    FolderItem looked = item->LookedAt();
+    if (!looked.Exists())
+        return std::nullopt;
+    return looked;
 }
 
 std::optional<FolderItem> GetFolderItem(const QString &path)

@@ -94,6 +94,10 @@ public:
 
     // Everything the queries below answer, from one look; nothing when the item is missing.
     std::optional<ItemLook> Look() const;
+    // A copy of the item that answers the queries below (and AbsolutePath) from one look
+    // taken now, or already taken for the item: several texts made from it agree with one
+    // another and cost one look at the disk.
+    FolderItem LookedAt() const;
     bool Exists() const;
     // Known to be gone: the look found nothing under the name (ENOENT), or a folder on the
     // path is no folder (ENOTDIR). An item that could not be looked at (no permission to
@@ -190,6 +194,9 @@ private:
     bool m_gone = false;
     int m_lastError = 0;
     mutable std::shared_ptr<const FolderListing> m_listing;
+    // LookedAt's look, which stands for every later one.
+    bool m_lookTaken = false;
+    std::optional<ItemLook> m_takenLook;
 };
 
 // The item at an absolute path, the item itself when it is a link; no item when the path is
@@ -197,6 +204,10 @@ private:
 std::optional<FolderItem> GetTrueFolderItem(const QString &path);
 // The same for a path given as the file system's bytes.
 std::optional<FolderItem> GetTrueFolderItem(const QByteArray &nativePath);
+// The item at the path when it exists, as GetTrueFolderItem followed by Exists would answer,
+// with one look at the disk (an item reached through its folder's path shows that the path
+// leads to a folder); looked at (LookedAt).
+std::optional<FolderItem> GetExistingTrueFolderItem(const QByteArray &nativePath);
 // The same, but a path that names a link gives the link's final target.
 std::optional<FolderItem> GetFolderItem(const QString &path);
 std::optional<FolderItem> GetFolderItem(const QByteArray &nativePath);

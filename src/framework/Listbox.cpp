@@ -12,9 +12,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,7 +58,7 @@ Listbox::Listbox(QWidget *parent)
     // later would be moved away from the end, where the caller expects to fill them.
     connect(header(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
         if (column >= 0)
-            sortItems(column, order);
+            SortRows(column, order);
     });
 
     setDragEnabled(true);
@@ -179,6 +181,45 @@ void Listbox::AddRow(const QString &firstCell)
 void Listbox::RemoveRow(int row)
 {
     delete Row(row);
+}
+
+void Listbox::RemoveRows(const std::function<bool(int row)> &which)
+{
+    const int count = ListCount();
+    std::vector<bool> goes(static_cast<size_t>(count));
+    int going = 0;
+    int runs = 0;
+    for (int row = count - 1; row >= 0; --row) {
+        goes[row] = which(row);
+        if (goes[row]) {
+            ++going;
+            if (row == count - 1 || !goes[row + 1])
+                ++runs;
+        }
+    }
+    if (going == 0)
+        return;
+    // Each removal costs the whole list (the selection, the rows below): a few runs of rows go
+    // one run at a time, many scattered rows are first gathered at the end, behind the rows
+    // that stay, and then go together.
+    constexpr int kFewRuns = 16;
+    if (runs > kFewRuns) {
+        std::vector<int> rank(goes.begin(), goes.end());
+        if (ArrangeRows(rank)) {
+            model()->removeRows(count - going, going);
+            return;
+        }
+    }
+    for (int row = count - 1; row >= 0;) {
+        if (!goes[row]) {
+            --row;
+            continue;
+        }
+        const int last = row;
+        while (row >= 0 && goes[row])
+            --row;
+        model()->removeRows(row + 1, last - row);
+    }
 }
 
 void Listbox::DeleteAllRows()
@@ -308,6 +349,7 @@ void Listbox::ConnectModel()
             m_rowOf.clear();
             if (!m_rowKey || parent.isValid())
                 return;
+            IndexPendingRows();
             for (int row = first; row <= last; ++row)
                 m_index.Remove(topLevelItem(row));
         });
@@ -318,10 +360,12 @@ void Listbox::ConnectModel()
     connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_rowOf.clear();
         m_index.Clear();
+        m_unindexed.clear();
     });
     connect(rows, &QAbstractItemModel::modelReset, this, [this] {
         m_rowOf.clear();
         m_index.Clear();
+        m_unindexed.clear();
         IndexRows(0, topLevelItemCount() - 1);
     });
 }
@@ -340,7 +384,7 @@ void Listbox::RowChanged(const QTreeWidgetItem *item, bool keyChanged)
     if (item->treeWidget() != this)
         return; // a row not yet in the list is indexed and drawn once it is inserted
     if (keyChanged && m_rowKey && !item->parent())
-        m_index.Update(item, KeyOf(item));
+        m_unindexed.append(item);
     viewport()->update();
 }
 
@@ -350,19 +394,28 @@ void Listbox::IndexRows(int first, int last)
         return;
     for (int row = first; row <= last; ++row) {
         if (QTreeWidgetItem *item = topLevelItem(row))
-            m_index.Insert(item, KeyOf(item));
+            m_unindexed.append(item);
     }
+}
+
+void Listbox::IndexPendingRows() const
+{
+    for (const QTreeWidgetItem *item : std::as_const(m_unindexed))
+        m_index.Update(item, KeyOf(item));
+    m_unindexed.clear();
 }
 
 void Listbox::SetRowKey(std::function<QString(const QStringList &cells, const QVariant &tag)> key)
 {
     m_rowKey = std::move(key);
     m_index.Clear();
+    m_unindexed.clear();
     IndexRows(0, topLevelItemCount() - 1);
 }
 
 bool Listbox::HasRowWithKey(const QString &key) const
 {
+    IndexPendingRows();
     const QList<const void *> candidates = m_index.Candidates(key);
     return std::any_of(candidates.cbegin(), candidates.cend(),
         [&](const void *row) { return KeyOf(static_cast<const QTreeWidgetItem *>(row)) == key; });
@@ -387,6 +440,46 @@ bool Listbox::RowLessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) co
     if (handled)
         return result < 0;
     return a->text(column) < b->text(column);
+}
+
+void Listbox::SortRows(int column, Qt::SortOrder order)
+{
+    if (!m_sortKey) {
+        sortItems(column, order);
+        return;
+    }
+    const int count = ListCount();
+    std::vector<int> byKey(static_cast<size_t>(count));
+    {
+        std::vector<QString> keys(static_cast<size_t>(count));
+        for (int row = 0; row < count; ++row)
+            keys[row] = m_sortKey(row);
+        std::iota(byKey.begin(), byKey.end(), 0);
+        // As the list's own sort: stable, descending by the reverse comparison.
+        if (order == Qt::AscendingOrder)
+            std::stable_sort(byKey.begin(), byKey.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
+        else
+            std::stable_sort(byKey.begin(), byKey.end(), [&keys](int a, int b) { return keys[b] < keys[a]; });
+    }
+    std::vector<int> rank(static_cast<size_t>(count));
+    for (int place = 0; place < count; ++place)
+        rank[byKey[place]] = place;
+    if (!ArrangeRows(rank))
+        sortItems(column, order);
+}
+
+bool Listbox::ArrangeRows(const std::vector<int> &rank)
+{
+    for (int row = 0; row < ListCount(); ++row) {
+        if (topLevelItem(row)->type() != QTreeWidgetItem::UserType)
+            return false;
+    }
+    for (int row = 0; row < ListCount(); ++row)
+        static_cast<ListboxRow *>(topLevelItem(row))->SetRank(rank[row]);
+    ListboxRow::SetOrderingByRank(true);
+    const auto byKeyAgain = qScopeGuard([] { ListboxRow::SetOrderingByRank(false); });
+    model()->sort(0, Qt::AscendingOrder);
+    return true;
 }
 
 void Listbox::AcceptFileDrop(const QString &fileType)

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <vector>
 
 class DragItem;
 class Graphics;
@@ -37,6 +38,11 @@ public:
     int LastIndex() const { return m_lastIndex; }
     int ListCount() const { return topLevelItemCount(); }
     void RemoveRow(int row);
+    // Removes every row for which which(row) is true, asked of each row once, from the last
+    // to the first, before any row goes. The rows that stay keep their order, selection and
+    // everything else, as after removing the others one by one; however many rows go, the
+    // list changes at most a few times, not once per row.
+    void RemoveRows(const std::function<bool(int row)> &which);
     void DeleteAllRows();
 
     QString Cell(int row, int column) const;
@@ -53,6 +59,11 @@ public:
     // HasRowWithKey always agrees with a walk over the rows.
     void SetRowKey(std::function<QString(const QStringList &cells, const QVariant &tag)> key);
     bool HasRowWithKey(const QString &key) const;
+
+    // With a sort key, a click on a heading orders the rows by their keys, compared code unit
+    // by code unit, each row's key made once for the sort; it must order rows as CompareRows
+    // does, which it replaces for the click. Rows with equal keys keep their order.
+    void SetSortKey(std::function<QString(int row)> key) { m_sortKey = std::move(key); }
 
     // Accepts dropped items of the named file type; "special/any" stands for every file and
     // folder. Drops then raise DropObject.
@@ -113,13 +124,21 @@ private:
     bool AcceptsFiles(const QDropEvent *event) const;
     void OfferFiles(QDragMoveEvent *event) const;
     bool RowLessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const;
+    void SortRows(int column, Qt::SortOrder order);
+    // Puts the rows in the order of their ranks (rank[row]; equal ranks keep their order) in
+    // one change of the list's layout, which keeps the selection; false when some row was not
+    // made by AddRow and so holds no rank.
+    bool ArrangeRows(const std::vector<int> &rank);
     int RowOf(const QTreeWidgetItem *item) const;
     QString KeyOf(const QTreeWidgetItem *item) const;
     QString SharedText(int column, const QString &text);
     // A row's cells, help tags, picture or tag changed; when its texts or tag did (what a
     // key may be made from), its key is made anew.
     void RowChanged(const QTreeWidgetItem *item, bool keyChanged);
+    // Rows are indexed when the index is next asked: a row is added and then filled cell by
+    // cell, and its key is made once, not after every cell.
     void IndexRows(int first, int last);
+    void IndexPendingRows() const;
     void ConnectModel();
 
     QString m_columnWidths;
@@ -128,7 +147,10 @@ private:
     bool m_requiresSelection = false;
     bool m_acceptsFiles = false;
     std::function<QString(const QStringList &, const QVariant &)> m_rowKey;
-    RowKeyIndex m_index;
+    std::function<QString(int)> m_sortKey;
+    mutable RowKeyIndex m_index;
+    // Rows added or changed since the index was last brought up to date.
+    mutable QList<const QTreeWidgetItem *> m_unindexed;
     // The texts lately set in each column, shared with the next rows that hold the same.
     QList<QList<QString>> m_recentCells;
     // When AddRow last drew the list.

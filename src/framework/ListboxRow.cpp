@@ -65,8 +65,13 @@ void ListboxRow::setData(int column, int role, const QVariant &value)
         list->RowChanged(this, keyChanged);
 }
 
+bool ListboxRow::s_byRank = false;
+
 bool ListboxRow::operator<(const QTreeWidgetItem &other) const
 {
+    // Only rows of one list are ordered together, all of them ListboxRows (see Listbox).
+    if (s_byRank)
+        return m_rank < static_cast<const ListboxRow &>(other).m_rank;
     if (const auto *list = qobject_cast<const Listbox *>(treeWidget()))
         return list->RowLessThan(this, &other);
     return QTreeWidgetItem::operator<(other);

@@ -15,6 +15,11 @@ public:
     void setData(int column, int role, const QVariant &value) override;
     bool operator<(const QTreeWidgetItem &other) const override;
 
+    // The row's place in an order its list is putting its rows in. While rows are ordered by
+    // rank, they compare by rank alone: a long list compares rows a few million times.
+    void SetRank(int rank) { m_rank = rank; }
+    static void SetOrderingByRank(bool byRank) { s_byRank = byRank; }
+
 private:
     static constexpr int kColumns = 2;
     static bool HasColumn(int column);
@@ -26,6 +31,8 @@ private:
     // only the rest: the text is often shared with other rows, the whole tag would not be.
     QString m_helpTag[kColumns];
     bool m_helpTagAfterText[kColumns] = {false, false};
+    int m_rank = 0;
+    static bool s_byRank;
     QIcon m_picture;
     QVariant m_tag;
 };

@@ -9,6 +9,7 @@
 #include "core/SupShell.h"
 #include "core/TextCompare.h"
 #include "framework/DragItem.h"
+#include "framework/ExistenceCheck.h"
 #include "framework/Graphics.h"
 #include "framework/ItemIcon.h"
 #include "framework/Keyboard.h"
@@ -74,10 +75,13 @@ std::optional<FolderItem> MainWindow::RowItem(int row) const
     return GetTrueFolderItem(RowNativePath(row));
 }
 
-void MainWindow::AddItem(const FolderItem &item)
+void MainWindow::AddItem(const FolderItem &given)
 {
     if (Globals::Shredding)
         return;
+    // Every text of the row comes from one look at the item: they agree with one another, and
+    // a long list costs one look a row.
+    const FolderItem item = given.LookedAt();
     Listbox *list = Listbox1();
     const QString path = item.AbsolutePath();
     const QString location = GetFolderName(path, true);
@@ -150,22 +154,16 @@ void MainWindow::RemoveItems()
     Listbox *list = Listbox1();
     if (list->ListCount() == 0)
         return;
-    for (int row = list->ListCount() - 1; row >= 0; --row) {
-        if (list->Selected(row))
-            list->RemoveRow(row);
-    }
+    list->RemoveRows([list](int row) { return list->Selected(row); });
     ToolbarStatus();
     UpdateCount();
 }
 
 void MainWindow::RemoveItemsNonExist()
 {
-    Listbox *list = Listbox1();
-    for (int row = list->ListCount() - 1; row >= 0; --row) {
-        const std::optional<FolderItem> item = RowItem(row);
-        if (!item || !item->Exists())
-            list->RemoveRow(row);
-    }
+    // The rows' items are looked up as RowItem resolves them, each folder opened once.
+    ExistenceCheck existing;
+    Listbox1()->RemoveRows([this, &existing](int row) { return !existing.Exists(RowNativePath(row)); });
     ToolbarStatus();
     UpdateCount();
 }
@@ -280,6 +278,11 @@ bool MainWindow::Listbox1_CellBackgroundPaint(Graphics &g, int row, int column)
     g.SetForeColor(Globals::GetThemeColor(row % 2 == 0 ? 56 : 57));
     g.FillRect(0, 0, g.Width(), g.Height());
     return false;
+}
+
+QString MainWindow::Listbox1_SortKey(int row) const
+{
+    return TextSortKey(Listbox1()->Cell(row, kLocation) + Listbox1()->Cell(row, kName));
 }
 
 bool MainWindow::Listbox1_CompareRows(int row1, int row2, int column, int &result)

@@ -101,8 +101,7 @@ void MainWindow::LoadList(int selectRow)
                 const std::optional<QByteArray> line = stream->ReadLineBytes(FolderItem::MaxPathLength());
                 if (!line || Blank(*line))
                     continue;
-                const std::optional<FolderItem> item = GetTrueFolderItem(*line);
-                if (item && item->Exists())
+                if (const std::optional<FolderItem> item = GetExistingTrueFolderItem(*line))
                     AddItem(*item);
             } while (!stream->EOF_());
             stream->Close();

@@ -100,6 +100,7 @@ void MainWindow::CreateControls0()
         m_listbox1, &Listbox::CompareRows, this, [this](int row1, int row2, int column, int &result, bool &handled) {
             handled = Listbox1_CompareRows(row1, row2, column, result);
         });
+    m_listbox1->SetSortKey([this](int row) { return Listbox1_SortKey(row); });
     m_listbox1->SetRequiresSelection(true);
     // Rows are indexed by their ItemPath, so that the duplicate test of AddItem need not walk them.
     m_listbox1->SetRowKey([](const QStringList &cells, const QVariant &tag) {

@@ -55,6 +55,8 @@ public:
     void Listbox1_DropObject(DragItem &drag, Qt::DropAction action);
     bool Listbox1_CellBackgroundPaint(Graphics &g, int row, int column);
     bool Listbox1_CompareRows(int row1, int row2, int column, int &result);
+    // The sort rule of Listbox1_CompareRows as a key made once per row for a long sort.
+    QString Listbox1_SortKey(int row) const;
     void AddItem(const FolderItem &item);
     void OpenInFinder();
     void AddItems();

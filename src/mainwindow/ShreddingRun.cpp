@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/SupMisc.h"
 #include "core/SupPrefs.h"
+#include "framework/ExistenceCheck.h"
 #include "framework/Label.h"
 #include "framework/Listbox.h"
 #include "framework/ProgressBar.h"
@@ -48,13 +49,10 @@ void MainWindow::ShredItems(bool selectedOnly)
     // Rows whose item is gone leave the list, after a Stop or a failure too, so that the
     // list never offers what no longer exists. Only what is known to be gone: a row whose
     // item could not be looked at (a folder that may no longer be passed, a disk error)
-    // stays, for its item may well still be there, unshredded.
+    // stays, for its item may well still be there, unshredded. The rows go together.
     const auto removeGone = [this, &list] {
-        for (int n = list.ListCount() - 1; n >= 0; --n) {
-            const std::optional<FolderItem> item = FolderItem::FromNativePath(RowNativePath(n));
-            if (!item || item->Gone())
-                list.RemoveRow(n);
-        }
+        ExistenceCheck looks;
+        list.RemoveRows([this, &looks](int n) { return looks.Gone(RowNativePath(n)); });
     };
 
     const auto restore = [this, &list] {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+
+// Answers, for many paths one after the other, whether the item at each exists: the answer
+// of GetExistingTrueFolderItem (the item itself, a link not followed; the folders on the way
+// followed). Each folder is opened once and its items are looked at through it, so a long
+// list of items from a few folders costs one short look an item rather than a walk down
+// every path. Meant for one pass over a list: a folder replaced meanwhile is still the one
+// opened.
+class ExistenceCheck {
+public:
+    ExistenceCheck() = default;
+    ~ExistenceCheck();
+    ExistenceCheck(const ExistenceCheck &) = delete;
+    ExistenceCheck &operator=(const ExistenceCheck &) = delete;
+
+    bool Exists(const QByteArray &nativePath);
+    // Known to be gone, as FolderItem::Gone answers for the item at the path: nothing under
+    // its name, or a folder on the way that is no folder. An item that could not be looked
+    // at (no permission to pass its folder, a disk error) is not known to be gone. A path
+    // that names no item at all (not absolute, or with "." or "..") is gone.
+    bool Gone(const QByteArray &nativePath);
+
+private:
+    // What looking at the item gave: 0 when it exists, else the error.
+    int Look(const QByteArray &nativePath);
+    // The folder open, or minus the error when it cannot be opened as a folder.
+    int FolderFd(const QByteArray &folder);
+    void CloseAll();
+
+    QHash<QByteArray, int> m_folders;
+};
