@@ -91,8 +91,18 @@ bool SmallDisk::Fill()
 
 qint64 SmallDisk::WriteRequests() const
 {
+    if (!m_mounted)
+        return -1;
+    // What is still waiting in the page cache belongs to the work before this reading: written
+    // out now, it is counted there and not in whatever is measured next, however long the
+    // work took on a busy machine.
+    const int fd = ::open(QFile::encodeName(m_mountPoint).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
     struct stat st;
-    if (!m_mounted || ::stat(QFile::encodeName(m_mountPoint).constData(), &st) != 0)
+    const bool known = ::syncfs(fd) == 0 && ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!known)
         return -1;
     QFile stat(u"/sys/dev/block/%1:%2/stat"_s.arg(major(st.st_dev)).arg(minor(st.st_dev)));
     if (!stat.open(QIODevice::ReadOnly))

@@ -20,8 +20,8 @@ public:
     // Takes every free block, root's reserve included, so that the next write that needs a
     // block fails with "no space left on the device".
     bool Fill();
-    // How many write requests the disk under the mounted image has completed; -1 when the
-    // kernel does not tell.
+    // How many write requests the disk under the mounted image has completed, once all it was
+    // given has been written; -1 when the kernel does not tell.
     qint64 WriteRequests() const;
 
 private:
