@@ -17,11 +17,14 @@ QString TextSortKey(const QString &text)
     // folded; a low surrogate after a high one stands for the folded whole character. Those
     // values run past 16 bits: each from U+FFFF up is written as U+FFFF and its two halves,
     // which keeps the order and leaves no key a prefix of another where the texts differ.
-    QString key;
-    key.reserve(text.size());
+    // Written in place: a sort makes this key for every row of a long list.
+    QString key(text.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    qsizetype length = 0;
     char32_t last = 0;
-    for (const QChar character : text) {
-        const char16_t unit = character.unicode();
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const char16_t unit = text.at(at).unicode();
         char32_t folded;
         if (unit < 0x80) {
             folded = unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
@@ -33,12 +36,18 @@ QString TextSortKey(const QString &text)
         }
         last = unit;
         if (folded < 0xFFFF) {
-            key += QChar(static_cast<char16_t>(folded));
-        } else {
-            key += QChar(static_cast<char16_t>(0xFFFF));
-            key += QChar(static_cast<char16_t>(folded >> 16));
-            key += QChar(static_cast<char16_t>(folded & 0xFFFF));
+            out[length++] = static_cast<char16_t>(folded);
+            continue;
         }
+        if (length + 3 + (size - at - 1) > key.size()) {
+            // Two units more than the text has here: room for them and for the rest.
+            key.resize(key.size() + 2);
+            out = reinterpret_cast<char16_t *>(key.data());
+        }
+        out[length++] = 0xFFFF;
+        out[length++] = static_cast<char16_t>(folded >> 16);
+        out[length++] = static_cast<char16_t>(folded & 0xFFFF);
     }
+    key.truncate(length);
     return key;
 }
