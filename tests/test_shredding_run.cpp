@@ -557,3 +557,30 @@ TEST_F(ShreddingRun, AFileWithANameTheRunDoesNotTakeStaysExactlyAsItIs)
         List().DeleteAllRows();
     }
 }
+
+// Stop ends the run at once: no second pass comes to remove the names met before the last one
+// of a file overwritten, and nothing after Stop is touched.
+TEST_F(ShreddingRun, StopAfterAFileWithSeveralNamesWasOverwrittenEndsTheRunThere)
+{
+    const QString first = MakeFile(u"a/data.bin"_s, Filled(5000, 'D'));
+    const QString second = MakeFolder(u"b"_s) + u"/data.bin"_s;
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    const QString third = MakeFile(u"c.txt"_s, "untouched");
+    AddRow(first);
+    AddRow(second);
+    AddRow(third);
+    // The user presses Stop as the second name goes.
+    AtHandOver([&](int) {
+        if (!Exists(second))
+            Globals::Aborted = true;
+    });
+
+    W().ShredItems(false);
+
+    EXPECT_FALSE(Exists(second));
+    ASSERT_TRUE(Exists(first));
+    EXPECT_NE(ReadFile(first), Filled(5000, 'D'));
+    EXPECT_EQ(ReadFile(third), QByteArray("untouched"));
+    EXPECT_EQ(RowNames(), (QStringList{u"data.bin"_s, u"c.txt"_s}));
+    ExpectIdleWindow();
+}
