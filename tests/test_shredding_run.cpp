@@ -496,8 +496,7 @@ TEST_F(ShreddingRun, AFileWhoseEveryNameTheRunTakesIsOverwrittenAndEveryNameGoes
         EXPECT_FALSE(Exists(first));
         EXPECT_FALSE(Exists(second));
         // A folder kept at first for a name still in it goes too.
-        if (c.rows.contains(u"b"_s) || c.rows.contains(u"."_s))
-        {
+        if (c.rows.contains(u"b"_s) || c.rows.contains(u"."_s)) {
             EXPECT_FALSE(Exists(top + u"/b"_s)) << qPrintable(Entries(top + u"/b"_s).join(u' '));
         }
         ExpectIdleWindow();
@@ -583,4 +582,34 @@ TEST_F(ShreddingRun, StopAfterAFileWithSeveralNamesWasOverwrittenEndsTheRunThere
     EXPECT_EQ(ReadFile(third), QByteArray("untouched"));
     EXPECT_EQ(RowNames(), (QStringList{u"data.bin"_s, u"c.txt"_s}));
     ExpectIdleWindow();
+}
+
+// The names left of a file overwritten through its last one are removed at the end of the run
+// only through what the rows led to the first time: a folder on a row's path swapped for a
+// link meanwhile leads the end of the run nowhere else.
+TEST_F(ShreddingRun, TheEndOfARunReachesOnlyWhatItsRowsLedToAtFirst)
+{
+    const QString top = MakeFolder(u"top"_s);
+    const QString first = MakeFile(u"top/a/data.bin"_s, Filled(5000, 'D'));
+    const QString second = MakeFolder(u"top/b"_s) + u"/data.bin"_s;
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    const QString empty = MakeFolder(u"other/b/empty"_s);
+    const QString other = MakeFile(u"other/b/keep.txt"_s, "keep");
+    AddRow(top + u"/b"_s);
+    AddRow(first);
+    // Once the file is overwritten through its last name, before the run's end.
+    AtHandOver([&](int) {
+        if (!Exists(first) && !QFileInfo(top).isSymLink())
+            SwapForLink(top, PathIn(u"top.moved"_s), PathIn(u"other"_s));
+    });
+
+    W().ShredItems(false);
+
+    EXPECT_TRUE(QFileInfo(empty).isDir());
+    EXPECT_EQ(ReadFile(other), QByteArray("keep"));
+    EXPECT_EQ(Entries(PathIn(u"other/b"_s)), (QStringList{u"empty"_s, u"keep.txt"_s}));
+    EXPECT_EQ(RowNames(), QStringList{u"b"_s});
+    ExpectIdleWindow();
+    Application::SetDoEventsHook(nullptr);
+    ASSERT_EQ(::unlink(QFile::encodeName(top).constData()), 0);
 }

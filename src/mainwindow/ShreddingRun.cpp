@@ -96,24 +96,36 @@ void MainWindow::ShredItems(bool selectedOnly)
         NamesMet names;
         m_runNames = &names;
         const auto endRun = qScopeGuard([this] { m_runNames = nullptr; });
-        std::vector<int> taken;
+        // The rows taken, each with what it led to the first time.
+        struct Taken {
+            int row;
+            quint64 device = 0;
+            quint64 inode = 0;
+        };
+        std::vector<Taken> taken;
 
         // One row: held from here on (see ShredFile and WalkFolder), its path followed as it
         // is named, links to folders included, once, now. An item that cannot be held, its
         // folder missing or no folder, does not exist as far as shredding goes. Answers the
         // item, so that the rows of one folder are all reached through that folder as the
         // first of them found it while it is held.
-        const auto shredRow = [this, &names](int i) {
-            std::optional<FolderItem> item = FolderItem::FromNativePath(RowNativePath(i));
-            if (item && item->Hold()) {
-                const ItemLook look = item->HeldLook();
-                if (look.directory) {
-                    WalkFolderErr = false;
-                    WalkFolder(*item);
-                } else {
-                    bool kept = false;
-                    ShredName(*item, look, names, kept);
-                }
+        const auto shredRow = [this, &names](Taken &row, bool again) {
+            std::optional<FolderItem> item = FolderItem::FromNativePath(RowNativePath(row.row));
+            if (!item || !item->Hold())
+                return item;
+            const ItemLook look = item->HeldLook();
+            // The second time, only the very item the row led to the first time: what its
+            // path leads to now, a folder on it swapped for a link meanwhile, was not chosen.
+            if (again && (look.device != row.device || look.inode != row.inode))
+                return item;
+            row.device = look.device;
+            row.inode = look.inode;
+            if (look.directory) {
+                WalkFolderErr = false;
+                WalkFolder(*item);
+            } else {
+                bool kept = false;
+                ShredName(*item, look, names, kept);
             }
             return item;
         };
@@ -122,8 +134,8 @@ void MainWindow::ShredItems(bool selectedOnly)
         for (int i = 0; i <= list.ListCount() - 1; ++i) {
             if (!selectedOnly || list.Selected(i)) {
                 list.SetScrollPosition(i);
-                taken.push_back(i);
-                before = shredRow(i);
+                taken.push_back({i});
+                before = shredRow(taken.back(), false);
             }
             App().DoEvents(-1);
             if (Globals::Aborted)
@@ -135,9 +147,9 @@ void MainWindow::ShredItems(bool selectedOnly)
         if (names.NamesLeft() && !Globals::Aborted) {
             names.StartSecondWalk();
             before.reset();
-            for (const int i : taken) {
-                list.SetScrollPosition(i);
-                before = shredRow(i);
+            for (Taken &row : taken) {
+                list.SetScrollPosition(row.row);
+                before = shredRow(row, true);
                 App().DoEvents(-1);
                 if (Globals::Aborted)
                     break;
