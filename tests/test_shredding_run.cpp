@@ -449,3 +449,167 @@ TEST_F(ShreddingRun, ARowStaysWhileItsItemCannotBeLookedAt)
     Globals::SaveList();
     EXPECT_EQ(ReadFile(Globals::SaveFileName()), QFile::encodeName(kept) + '\n');
 }
+
+// A file with several names is chosen whole when the run takes every one of them, whatever
+// rows they come from: listed one by one, or one listed and another inside a listed folder, in
+// either order. It is overwritten once and each of its names goes, and so do its rows.
+TEST_F(ShreddingRun, AFileWhoseEveryNameTheRunTakesIsOverwrittenAndEveryNameGoes)
+{
+    SetOn(Settings::Rename, true);
+    SetOn(Settings::Date, true);
+    struct Case {
+        const char *what;
+        // The rows, in their order; the file's names are "a/data.bin" and "b/data.bin".
+        QStringList rows;
+    };
+    const Case cases[] = {{"both names listed", {u"a/data.bin"_s, u"b/data.bin"_s}},
+        {"a name listed, then a folder holding the other", {u"a/data.bin"_s, u"b"_s}},
+        {"a folder holding a name, then the other name listed", {u"b"_s, u"a/data.bin"_s}},
+        {"a name listed, and a folder holding both", {u"a/data.bin"_s, u"."_s}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString top = MakeFolder(u"top"_s);
+        const QString first = MakeFile(u"top/a/data.bin"_s, Filled(5000, 'D'));
+        const QString second = MakeFolder(u"top/b"_s) + u"/data.bin"_s;
+        ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+        MakeFile(u"top/b/plain.txt"_s, "plain");
+        // The data itself, read back through a descriptor held from before: unlinking alone
+        // would leave it as it was.
+        const int held = ::open(QFile::encodeName(first).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        for (const QString &row : c.rows)
+            AddRow(row == u"."_s ? top : top + u'/' + row);
+
+        W().ShredItems(false);
+
+        QByteArray data(6000, 'x');
+        const ssize_t read = ::pread(held, data.data(), data.size(), 0);
+        struct stat st;
+        ASSERT_EQ(::fstat(held, &st), 0);
+        ::close(held);
+        ASSERT_EQ(read, 5000);
+        EXPECT_EQ(st.st_nlink, 0u);
+        data.truncate(5000);
+        EXPECT_EQ(data, Filled(5000, data.at(0)));
+        EXPECT_NE(data.at(0), 'D');
+        EXPECT_TRUE(RowNames().isEmpty()) << qPrintable(RowNames().join(u' '));
+        EXPECT_FALSE(Exists(first));
+        EXPECT_FALSE(Exists(second));
+        // A folder kept at first for a name still in it goes too.
+        if (c.rows.contains(u"b"_s) || c.rows.contains(u"."_s)) {
+            EXPECT_FALSE(Exists(top + u"/b"_s)) << qPrintable(Entries(top + u"/b"_s).join(u' '));
+        }
+        ExpectIdleWindow();
+        QDir(top).removeRecursively();
+        List().DeleteAllRows();
+    }
+}
+
+// A name the run does not take leaves the file exactly as it is, under all its names, and
+// every row stays: Shred selected that takes one of two rows naming it, and a name taken twice
+// (listed, and inside a listed folder), which still is only one of its names.
+TEST_F(ShreddingRun, AFileWithANameTheRunDoesNotTakeStaysExactlyAsItIs)
+{
+    SetOn(Settings::Rename, true);
+    SetOn(Settings::Date, true);
+    struct Case {
+        const char *what;
+        // The second row; the first is "a/data.bin". The file's other name is "b/data.bin".
+        QString second;
+        bool onlyFirstTaken;
+    };
+    const Case cases[] = {{"the other name's row not taken", u"b/data.bin"_s, true},
+        {"the other name's folder not taken", u"b"_s, true}, {"one name taken twice", u"a"_s, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString first = MakeFile(u"a/data.bin"_s, Filled(5000, 'D'));
+        const QString second = MakeFolder(u"b"_s) + u"/data.bin"_s;
+        ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(first).constData(), 0444), 0);
+        const timespec dates[2] = {{1000000000, 0}, {1100000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(first).constData(), dates, 0), 0);
+        // Any change at all (permissions, dates, a name given or taken) moves the change time.
+        struct stat before;
+        ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &before), 0);
+        AddRow(first);
+        AddRow(PathIn(c.second));
+        List().SetSelected(0, true);
+
+        W().ShredItems(c.onlyFirstTaken);
+
+        for (const QString &name : {first, second}) {
+            struct stat after;
+            ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &after), 0) << qPrintable(name);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_nlink, 2u);
+            EXPECT_EQ(after.st_mode & 07777, 0444u);
+            EXPECT_EQ(after.st_atim.tv_sec, dates[0].tv_sec);
+            EXPECT_EQ(after.st_mtim.tv_sec, dates[1].tv_sec);
+            EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+            EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+        }
+        EXPECT_EQ(ReadFile(first), Filled(5000, 'D'));
+        EXPECT_EQ(RowNames(), (QStringList{u"data.bin"_s, QFileInfo(c.second).fileName()}));
+        ExpectIdleWindow();
+        QDir(PathIn(u"a"_s)).removeRecursively();
+        QDir(PathIn(u"b"_s)).removeRecursively();
+        List().DeleteAllRows();
+    }
+}
+
+// Stop ends the run at once: no second pass comes to remove the names met before the last one
+// of a file overwritten, and nothing after Stop is touched.
+TEST_F(ShreddingRun, StopAfterAFileWithSeveralNamesWasOverwrittenEndsTheRunThere)
+{
+    const QString first = MakeFile(u"a/data.bin"_s, Filled(5000, 'D'));
+    const QString second = MakeFolder(u"b"_s) + u"/data.bin"_s;
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    const QString third = MakeFile(u"c.txt"_s, "untouched");
+    AddRow(first);
+    AddRow(second);
+    AddRow(third);
+    // The user presses Stop as the second name goes.
+    AtHandOver([&](int) {
+        if (!Exists(second))
+            Globals::Aborted = true;
+    });
+
+    W().ShredItems(false);
+
+    EXPECT_FALSE(Exists(second));
+    ASSERT_TRUE(Exists(first));
+    EXPECT_NE(ReadFile(first), Filled(5000, 'D'));
+    EXPECT_EQ(ReadFile(third), QByteArray("untouched"));
+    EXPECT_EQ(RowNames(), (QStringList{u"data.bin"_s, u"c.txt"_s}));
+    ExpectIdleWindow();
+}
+
+// The names left of a file overwritten through its last one are removed at the end of the run
+// only through what the rows led to the first time: a folder on a row's path swapped for a
+// link meanwhile leads the end of the run nowhere else.
+TEST_F(ShreddingRun, TheEndOfARunReachesOnlyWhatItsRowsLedToAtFirst)
+{
+    const QString top = MakeFolder(u"top"_s);
+    const QString first = MakeFile(u"top/a/data.bin"_s, Filled(5000, 'D'));
+    const QString second = MakeFolder(u"top/b"_s) + u"/data.bin"_s;
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    const QString empty = MakeFolder(u"other/b/empty"_s);
+    const QString other = MakeFile(u"other/b/keep.txt"_s, "keep");
+    AddRow(top + u"/b"_s);
+    AddRow(first);
+    // Once the file is overwritten through its last name, before the run's end.
+    AtHandOver([&](int) {
+        if (!Exists(first) && !QFileInfo(top).isSymLink())
+            SwapForLink(top, PathIn(u"top.moved"_s), PathIn(u"other"_s));
+    });
+
+    W().ShredItems(false);
+
+    EXPECT_TRUE(QFileInfo(empty).isDir());
+    EXPECT_EQ(ReadFile(other), QByteArray("keep"));
+    EXPECT_EQ(Entries(PathIn(u"other/b"_s)), (QStringList{u"empty"_s, u"keep.txt"_s}));
+    EXPECT_EQ(RowNames(), QStringList{u"b"_s});
+    ExpectIdleWindow();
+    Application::SetDoEventsHook(nullptr);
+    ASSERT_EQ(::unlink(QFile::encodeName(top).constData()), 0);
+}

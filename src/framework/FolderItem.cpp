@@ -220,6 +220,17 @@ ItemLook FolderItem::HeldLook() const
     return Look().value_or(ItemLook());
 }
 
+QByteArray FolderItem::HeldName() const
+{
+    if (!m_folder)
+        return m_path;
+    QByteArray name;
+    name.reserve(2 * sizeof(quint64) + m_name.size());
+    const quint64 folder[2] = {m_folder->Device(), m_folder->Inode()};
+    name.append(reinterpret_cast<const char *>(folder), sizeof(folder));
+    return name + m_name;
+}
+
 std::optional<ItemLook> FolderItem::Look() const
 {
     if (m_lookTaken)

@@ -91,6 +91,9 @@ public:
     // that what the item was a moment ago is not asked again. An item not held is looked at
     // now (nothing seen when it does not exist).
     ItemLook HeldLook() const;
+    // Which name of its item a held item is: the device and inode of its folder, and its name
+    // there. One name reached by two paths (through a link to a folder) gives the same bytes.
+    QByteArray HeldName() const;
 
     // Everything the queries below answer, from one look; nothing when the item is missing.
     std::optional<ItemLook> Look() const;

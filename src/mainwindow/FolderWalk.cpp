@@ -28,16 +28,37 @@ void MainWindow::WalkFolder(FolderItem item)
         return;
     }
 
-    NamesMet names;
-    bool folderKept = WalkTree(item, names);
+    // In a run, the names are counted over all the rows it takes, and the run itself walks
+    // again at its end; a folder walked by itself is all that was chosen.
+    NamesMet ownNames;
+    NamesMet &names = m_runNames ? *m_runNames : ownNames;
+    bool kept = WalkTree(item, names);
     // Files chosen whole through several names were overwritten at the last name met; the
     // names met before, and the folders holding them, are still there.
-    if (names.NamesLeft() && !Globals::Aborted) {
+    if (!m_runNames && names.NamesLeft() && !Globals::Aborted) {
         names.StartSecondWalk();
-        folderKept = WalkTree(item, names);
+        kept = WalkTree(item, names);
     }
-    if (folderKept || names.NamesOutside())
+    if (kept)
         WalkFolderErr = true;
+}
+
+bool MainWindow::ShredName(FolderItem &item, const ItemLook &look, NamesMet &names, bool &kept)
+{
+    kept = false;
+    switch (names.Meet(item, look)) {
+    case NamesMet::Verdict::Shred:
+        if (!ShredFile(item, look.names))
+            return false;
+        names.Overwritten(look);
+        return true;
+    case NamesMet::Verdict::Remove:
+        return RemoveShredded(item);
+    case NamesMet::Verdict::Keep:
+        break;
+    }
+    kept = true;
+    return true;
 }
 
 bool MainWindow::WalkTree(FolderItem &top, NamesMet &names)
@@ -47,6 +68,7 @@ bool MainWindow::WalkTree(FolderItem &top, NamesMet &names)
     // there, a folder of someone else's shown inside. Not even looked into.
     const ItemLook topLook = top.HeldLook();
     bool folderKept = false;
+    bool nameKept = false;
 
     // The folders under way, the listed one first, each with the index of its next item.
     // A stack of its own rather than recursion: a tree can be deeper than the call stack.
@@ -88,15 +110,10 @@ bool MainWindow::WalkTree(FolderItem &top, NamesMet &names)
                 levels.push_back({std::move(*inner), innerCount});
                 continue;
             }
-            const NamesMet::Verdict verdict = names.Meet(look);
-            if (verdict == NamesMet::Verdict::Shred) {
-                if (ShredFile(*inner, look.names))
-                    names.Overwritten(look);
-                else
-                    WalkFolderErr = true;
-            } else if (verdict == NamesMet::Verdict::Remove && !RemoveShredded(*inner)) {
+            bool kept = false;
+            if (!ShredName(*inner, look, names, kept))
                 WalkFolderErr = true;
-            }
+            nameKept = nameKept || kept;
             continue;
         }
 
@@ -121,7 +138,7 @@ bool MainWindow::WalkTree(FolderItem &top, NamesMet &names)
             App().DoEvents(-1);
         }
     }
-    return folderKept;
+    return folderKept || nameKept;
 }
 
 bool MainWindow::RemoveShredded(FolderItem &item)

@@ -165,14 +165,20 @@ protected:
     bool Event_KeyDown(const QString &key) override;
 
 private:
-    // One walk of the tree under a held folder; answers whether a folder in it was kept. The
-    // folder is left under the name it has at the end.
+    // One walk of the tree under a held folder; answers whether anything in it was kept, a
+    // folder or a name left as it is. The folder is left under the name it has at the end.
     bool WalkTree(FolderItem &top, NamesMet &names);
+    // One held name of an item other than a folder, shredded, removed or kept as what names
+    // met of its file says; kept tells which. False when what was due failed.
+    bool ShredName(FolderItem &item, const ItemLook &look, NamesMet &names, bool &kept);
     MenuItem *MenuItemNamed(const QString &name) const;
     void Layout();
     void CreateControls();
     void CreateControls0();
 
+    // What the run under way met of files with several names, in all the rows it takes; none
+    // while no run is under way (a folder walked by itself counts on its own).
+    NamesMet *m_runNames = nullptr;
     Listbox *m_listbox1 = nullptr;
     Toolbar1 *m_toolbar11 = nullptr;
     Label *m_stCount = nullptr;

@@ -1,6 +1,6 @@
 #include "mainwindow/NamesMet.h"
 
-NamesMet::Verdict NamesMet::Meet(const ItemLook &look)
+NamesMet::Verdict NamesMet::Meet(const FolderItem &item, const ItemLook &look)
 {
     // Anything but a regular file has no data to share with another name.
     if (!look.regularFile)
@@ -20,8 +20,8 @@ NamesMet::Verdict NamesMet::Meet(const ItemLook &look)
     if (look.names <= 1)
         return Verdict::Shred;
     File &file = m_files[key];
-    file.names = look.names;
-    return ++file.met >= look.names ? Verdict::Shred : Verdict::Keep;
+    file.met.insert(item.HeldName());
+    return file.met.size() >= look.names ? Verdict::Shred : Verdict::Keep;
 }
 
 void NamesMet::Overwritten(const ItemLook &look)
@@ -30,7 +30,7 @@ void NamesMet::Overwritten(const ItemLook &look)
     if (file == m_files.end())
         return;
     file->overwritten = true;
-    if (file->met > 1)
+    if (file->met.size() > 1)
         m_namesLeft = true;
 }
 
@@ -38,13 +38,4 @@ void NamesMet::StartSecondWalk()
 {
     m_secondWalk = true;
     m_namesLeft = false;
-}
-
-bool NamesMet::NamesOutside() const
-{
-    for (const File &file : m_files) {
-        if (!file.overwritten && file.met < file.names)
-            return true;
-    }
-    return false;
 }

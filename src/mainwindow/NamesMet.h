@@ -3,15 +3,16 @@
 #include "framework/FolderItem.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <utility>
 
-// What the walk of one listed folder met of files with several names (hard links). Such a
-// file shares its data with each of its names, so it was chosen whole only when all of them
-// lie inside the listed folder: the walk knows once the names it met of the file add up to
-// the number the file has. Until then each name met stays exactly as it is, and when the last
-// one comes, the file is overwritten through it. The names met before are then still there:
-// a second walk, which counts nothing, takes them away.
+// What a run met of files with several names (hard links), in the rows it took and the
+// folders it walked. Such a file shares its data with each of its names, so it was chosen
+// whole only when all of them lie in what the run takes: the run knows once the names it met
+// of the file add up to the number the file has. Until then each name met stays exactly as
+// it is, and when the last one comes, the file is overwritten through it. The names met
+// before are then still there: a second walk, which counts nothing, takes them away.
 class NamesMet {
 public:
     enum class Verdict {
@@ -25,21 +26,19 @@ public:
         Remove,
     };
 
-    // Takes note of one name of an item other than a folder, as look shows the item.
-    Verdict Meet(const ItemLook &look);
+    // Takes note of one name of a held item other than a folder, as look shows the item. A
+    // name met again (a file listed, and inside a listed folder too) counts once.
+    Verdict Meet(const FolderItem &item, const ItemLook &look);
     // The file of a Shred verdict was overwritten and that name is gone.
     void Overwritten(const ItemLook &look);
     // Whether a file was overwritten whose names met before are still there.
     bool NamesLeft() const { return m_namesLeft; }
     // From here on the walk only removes the names left of files overwritten.
     void StartSecondWalk();
-    // Whether a file met has names that the walk never met: names outside the listed folder.
-    bool NamesOutside() const;
 
 private:
     struct File {
-        qint64 met = 0;
-        qint64 names = 0;
+        QSet<QByteArray> met;
         bool overwritten = false;
     };
     using Key = std::pair<quint64, quint64>;

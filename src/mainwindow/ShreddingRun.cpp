@@ -11,6 +11,11 @@
 #include "framework/Label.h"
 #include "framework/Listbox.h"
 #include "framework/ProgressBar.h"
+#include "mainwindow/NamesMet.h"
+
+#include <QScopeGuard>
+
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,30 +89,69 @@ void MainWindow::ShredItems(bool selectedOnly)
         ProgressBar1()->SetVisible(true);
         list.SetEnabled(false);
 
-        // The item of the row before, held until the next one is: rows of one folder are then
-        // all reached through that folder as it was found once.
+        // A file with several names was chosen whole when every one of them lies in the rows
+        // the run takes, listed or inside a listed folder: counted over the whole run.
+        NamesMet names;
+        m_runNames = &names;
+        const auto endRun = qScopeGuard([this] { m_runNames = nullptr; });
+        // The rows taken, each with what it led to the first time.
+        struct Taken {
+            int row;
+            quint64 device = 0;
+            quint64 inode = 0;
+        };
+        std::vector<Taken> taken;
+
+        // One row: held from here on (see ShredFile and WalkFolder), its path followed as it
+        // is named, links to folders included, once, now. An item that cannot be held, its
+        // folder missing or no folder, does not exist as far as shredding goes. Answers the
+        // item, so that the rows of one folder are all reached through that folder as the
+        // first of them found it while it is held.
+        const auto shredRow = [this, &names](Taken &row, bool again) {
+            std::optional<FolderItem> item = FolderItem::FromNativePath(RowNativePath(row.row));
+            if (!item || !item->Hold())
+                return item;
+            const ItemLook look = item->HeldLook();
+            // The second time, only the very item the row led to the first time: what its
+            // path leads to now, a folder on it swapped for a link meanwhile, was not chosen.
+            if (again && (look.device != row.device || look.inode != row.inode))
+                return item;
+            row.device = look.device;
+            row.inode = look.inode;
+            if (look.directory) {
+                WalkFolderErr = false;
+                WalkFolder(*item);
+            } else {
+                bool kept = false;
+                ShredName(*item, look, names, kept);
+            }
+            return item;
+        };
+
         std::optional<FolderItem> before;
         for (int i = 0; i <= list.ListCount() - 1; ++i) {
             if (!selectedOnly || list.Selected(i)) {
                 list.SetScrollPosition(i);
-                // Held from here on (see ShredFile and WalkFolder): its path is followed as
-                // it is named, links to folders included, once, now. An item that cannot be
-                // held, its folder missing or no folder, does not exist as far as shredding
-                // goes.
-                std::optional<FolderItem> item = FolderItem::FromNativePath(RowNativePath(i));
-                if (item && item->Hold()) {
-                    if (item->HeldLook().directory) {
-                        WalkFolderErr = false;
-                        WalkFolder(*item);
-                    } else {
-                        ShredFile(item);
-                    }
-                }
-                before = std::move(item);
+                taken.push_back({i});
+                before = shredRow(taken.back(), false);
             }
             App().DoEvents(-1);
             if (Globals::Aborted)
                 break;
+        }
+
+        // Files chosen whole through several names were overwritten at the last name met; the
+        // names met before, and the folders kept for holding them, are still there.
+        if (names.NamesLeft() && !Globals::Aborted) {
+            names.StartSecondWalk();
+            before.reset();
+            for (Taken &row : taken) {
+                list.SetScrollPosition(row.row);
+                before = shredRow(row, true);
+                App().DoEvents(-1);
+                if (Globals::Aborted)
+                    break;
+            }
         }
 
         removeGone();
