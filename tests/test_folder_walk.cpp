@@ -179,7 +179,8 @@ TEST_F(FolderWalk, AFileWhoseEveryNameIsInsideIsOverwrittenAndEveryNameGoes)
     for (const bool keepFolders : {false, true}) {
         SCOPED_TRACE(keepFolders ? "folders kept" : "folders shredded");
         SetOn(Settings::IgnoreFolders, keepFolders);
-        const QString first = MakeFile(u"copy/a/data.bin"_s, Filled(5000, 'D'));
+        // Two byte values: no pass, which writes one value throughout, can leave it as it was.
+        const QString first = MakeFile(u"copy/a/data.bin"_s, Filled(2500, 'D') + Filled(2500, 'E'));
         for (const QString &name : {u"copy/b/data.bin"_s, u"copy/data.bin"_s}) {
             MakeFolder(QFileInfo(name).path());
             ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(PathIn(name)).constData()), 0);
@@ -208,7 +209,6 @@ TEST_F(FolderWalk, AFileWhoseEveryNameIsInsideIsOverwrittenAndEveryNameGoes)
         data.truncate(5000);
         const char last = data.at(0);
         EXPECT_EQ(data, Filled(5000, last));
-        EXPECT_NE(last, 'D');
         if (keepFolders) {
             EXPECT_EQ(rows, QStringList{u"copy"_s});
             EXPECT_EQ(Entries(PathIn(u"copy"_s)), (QStringList{u"a"_s, u"b"_s}));

@@ -29,6 +29,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// 5000 bytes of two values: no pass, which writes one value throughout, can leave them as
+// they were.
+QByteArray TwoValues()
+{
+    return QByteArray(2500, 'D') + QByteArray(2500, 'E');
+}
+
 // Root passes every folder whatever its permissions: this acts, until it goes, as user
 // nobody does, through the effective ids and without root's groups.
 class AsNobody {
@@ -469,7 +476,7 @@ TEST_F(ShreddingRun, AFileWhoseEveryNameTheRunTakesIsOverwrittenAndEveryNameGoes
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString top = MakeFolder(u"top"_s);
-        const QString first = MakeFile(u"top/a/data.bin"_s, Filled(5000, 'D'));
+        const QString first = MakeFile(u"top/a/data.bin"_s, TwoValues());
         const QString second = MakeFolder(u"top/b"_s) + u"/data.bin"_s;
         ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
         MakeFile(u"top/b/plain.txt"_s, "plain");
@@ -491,7 +498,6 @@ TEST_F(ShreddingRun, AFileWhoseEveryNameTheRunTakesIsOverwrittenAndEveryNameGoes
         EXPECT_EQ(st.st_nlink, 0u);
         data.truncate(5000);
         EXPECT_EQ(data, Filled(5000, data.at(0)));
-        EXPECT_NE(data.at(0), 'D');
         EXPECT_TRUE(RowNames().isEmpty()) << qPrintable(RowNames().join(u' '));
         EXPECT_FALSE(Exists(first));
         EXPECT_FALSE(Exists(second));
@@ -561,7 +567,7 @@ TEST_F(ShreddingRun, AFileWithANameTheRunDoesNotTakeStaysExactlyAsItIs)
 // of a file overwritten, and nothing after Stop is touched.
 TEST_F(ShreddingRun, StopAfterAFileWithSeveralNamesWasOverwrittenEndsTheRunThere)
 {
-    const QString first = MakeFile(u"a/data.bin"_s, Filled(5000, 'D'));
+    const QString first = MakeFile(u"a/data.bin"_s, TwoValues());
     const QString second = MakeFolder(u"b"_s) + u"/data.bin"_s;
     ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
     const QString third = MakeFile(u"c.txt"_s, "untouched");
@@ -578,7 +584,9 @@ TEST_F(ShreddingRun, StopAfterAFileWithSeveralNamesWasOverwrittenEndsTheRunThere
 
     EXPECT_FALSE(Exists(second));
     ASSERT_TRUE(Exists(first));
-    EXPECT_NE(ReadFile(first), Filled(5000, 'D'));
+    const QByteArray left = ReadFile(first);
+    ASSERT_EQ(left.size(), 5000);
+    EXPECT_EQ(left, Filled(5000, left.at(0)));
     EXPECT_EQ(ReadFile(third), QByteArray("untouched"));
     EXPECT_EQ(RowNames(), (QStringList{u"data.bin"_s, u"c.txt"_s}));
     ExpectIdleWindow();
