@@ -15,6 +15,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -284,19 +285,42 @@ int Listbox::ListIndex() const
 
 int Listbox::ScrollPosition() const
 {
+    const_cast<Listbox *>(this)->ShowPending();
     QTreeWidgetItem *top = itemAt(0, 0);
     return top ? indexOfTopLevelItem(top) : 0;
 }
 
 void Listbox::SetScrollPosition(int row)
 {
-    if (QTreeWidgetItem *item = row >= 0 ? topLevelItem(row) : nullptr)
+    QTreeWidgetItem *item = row >= 0 ? topLevelItem(row) : nullptr;
+    if (!item)
+        return;
+    if (!Window::ShowsLater(this)) {
+        m_scrollTo = nullptr;
+        scrollToItem(item, QAbstractItemView::PositionAtTop);
+        return;
+    }
+    if (!m_scrollTo)
+        Window::ShowWhenDrawn(this, this);
+    m_scrollTo = item;
+}
+
+void Listbox::ShowPending()
+{
+    if (QTreeWidgetItem *item = std::exchange(m_scrollTo, nullptr))
         scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
 void Listbox::ConnectModel()
 {
     QAbstractItemModel *rows = model();
+    // A scroll held back is made to the rows it was asked for, before they change.
+    const auto scrollFirst = [this] { ShowPending(); };
+    connect(rows, &QAbstractItemModel::rowsAboutToBeInserted, this, scrollFirst);
+    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, scrollFirst);
+    connect(rows, &QAbstractItemModel::rowsAboutToBeMoved, this, scrollFirst);
+    connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, scrollFirst);
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, scrollFirst);
     const auto forgetRowNumbers = [this] { m_rowOf.clear(); };
     connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
         m_rowOf.clear();
