@@ -311,13 +311,21 @@ void Listbox::ShowPending()
         scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
+void Listbox::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // Before the view moves its current row off the rows that go, which may scroll it: a
+    // scroll held back comes first, as it did when it was asked for.
+    ShowPending();
+    QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void Listbox::ConnectModel()
 {
     QAbstractItemModel *rows = model();
-    // A scroll held back is made to the rows it was asked for, before they change.
+    // A scroll held back is made to the rows it was asked for, before they change (removed
+    // rows: see rowsAboutToBeRemoved).
     const auto scrollFirst = [this] { ShowPending(); };
     connect(rows, &QAbstractItemModel::rowsAboutToBeInserted, this, scrollFirst);
-    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, scrollFirst);
     connect(rows, &QAbstractItemModel::rowsAboutToBeMoved, this, scrollFirst);
     connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, scrollFirst);
     connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, scrollFirst);
