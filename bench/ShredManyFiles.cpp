@@ -295,6 +295,16 @@ private:
 
 } // namespace
 
+void MakeListedFiles(const QString &folder, int files)
+{
+    MakeFolderOfFiles(QFile::encodeName(folder), files);
+}
+
+double ShredListedMinimally(const QString &folder, int files)
+{
+    return MinimalListed(QFile::encodeName(folder), files);
+}
+
 void BenchManyFiles(class MainWindow &window, const ManyFilesOptions &options)
 {
     std::printf("\n%d files of %d bytes, a tree of %d levels, %d passes, settings Rename and Date off\n",

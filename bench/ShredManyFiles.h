@@ -16,3 +16,9 @@ struct ManyFilesOptions {
 
 // Times the run on many small files and on a deep tree against the minimal loop.
 void BenchManyFiles(MainWindow &window, const ManyFilesOptions &options);
+
+// For timing the program itself on files listed one by one (shred_listed_e2e.sh): makes the
+// folder with its small files, made durable; and shreds them by path as the minimal loop
+// does, answering the seconds it took.
+void MakeListedFiles(const QString &folder, int files);
+double ShredListedMinimally(const QString &folder, int files);

@@ -4,6 +4,9 @@
 // deep tree against the minimal loop (ShredManyFiles.cpp). Run by hand:
 //   bench_shred [--folder DIR] [--size MiB] [--memory-size MiB] [--reps N] [--trace]
 //               [--files N] [--depth N] [--only large|many]
+//   bench_shred --folder DIR --files N --only make-listed|minimal-listed
+// The last form makes N small files in DIR, or shreds them with the minimal loop and prints
+// the seconds: the two halves of shred_listed_e2e.sh, which times the program itself.
 // DIR must be on the disk to measure (default: /var/tmp); it needs room for the largest file.
 // --trace prints every wait of the event loop over 100 ms. The main window is shown
 // (offscreen), so that the progress display costs what it costs a user.
@@ -225,6 +228,14 @@ void BenchLargeFile(class MainWindow &window, const Options &options, const QStr
 int main(int argc, char **argv)
 {
     const Options options = Parse(argc, argv);
+    if (options.only == "make-listed") {
+        MakeListedFiles(options.folder, options.files);
+        return 0;
+    }
+    if (options.only == "minimal-listed") {
+        std::printf("minimal loop %.3f s\n", ShredListedMinimally(options.folder, options.files));
+        return 0;
+    }
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,3 +1,4 @@
+#include "framework/Application.h"
 #include "framework/Exceptions.h"
 #include "framework/FileNameTypes.h"
 #include "framework/FolderItem.h"
@@ -17,7 +18,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>
@@ -323,6 +326,62 @@ TEST_F(FrameworkTest, AListAddedInOneGoIsDrawnAsItGrows)
     ASSERT_GE(drawn.counts.size(), 3) << "the list is drawn while it grows";
     for (qsizetype i = 1; i < drawn.counts.size(); ++i)
         EXPECT_GT(drawn.counts.at(i), drawn.counts.at(i - 1)) << "each drawing shows the rows made so far";
+}
+
+// While a loop hands over to the event loop, a list scrolls to a row when its window next
+// draws. Whatever happens to its rows before that drawing, it ends where it would have ended
+// had it scrolled at once.
+TEST_F(FrameworkTest, AListThatScrollsAtTheNextDrawingEndsWhereAScrollAtOnceWould)
+{
+    struct Change {
+        const char *what;
+        std::function<void(Listbox &)> make;
+    };
+    const QList<Change> changes{
+        {"nothing", [](Listbox &) {}},
+        {"the row removed", [](Listbox &list) { list.RemoveRow(30); }},
+        {"a row above removed", [](Listbox &list) { list.RemoveRow(0); }},
+        {"a row added", [](Listbox &list) { list.AddRow(u"added"_s); }},
+        {"sorted the other way", [](Listbox &list) { list.sortItems(0, Qt::DescendingOrder); }},
+        {"every row removed", [](Listbox &list) { list.DeleteAllRows(); }},
+    };
+    struct Shown {
+        std::unique_ptr<Window> window = std::make_unique<Window>();
+        Listbox *list = new Listbox;
+    };
+    const auto show = [] {
+        Shown shown;
+        shown.window->AddControl(shown.list, u"list"_s, QRect(0, 0, 300, 120));
+        for (int row = 0; row < 60; ++row)
+            shown.list->AddRow(u"row %1"_s.arg(row, 2, 10, QChar(u'0')));
+        shown.window->OpenOnce();
+        shown.window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.window.get()));
+        return shown;
+    };
+
+    // No loop hands over yet: these lists scroll at once.
+    QList<int> atOnce;
+    for (const Change &change : changes) {
+        Shown shown = show();
+        ASSERT_FALSE(Application::HandsOverNow());
+        shown.list->SetScrollPosition(30);
+        change.make(*shown.list);
+        atOnce << shown.list->ScrollPosition();
+    }
+
+    Application app;
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        Shown shown = show();
+        app.DoEvents(-1);
+        shown.list->SetScrollPosition(30);
+        ASSERT_TRUE(shown.list->Pending()) << changes.at(i).what;
+        changes.at(i).make(*shown.list);
+        EXPECT_EQ(shown.list->ScrollPosition(), atOnce.at(i)) << changes.at(i).what;
+        // And so it stays once the window has drawn.
+        QTest::qWait(RepaintPacer::Interval * 2);
+        EXPECT_EQ(shown.list->ScrollPosition(), atOnce.at(i)) << changes.at(i).what;
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "framework/Window.h"
 
 #include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -62,6 +64,49 @@ protected:
 private:
     class MainWindow &m_window;
     QElapsedTimer m_clock;
+};
+
+// How often each widget was drawn, and how often what it shows changed: taking a new text or
+// value into the widget (laying the text out, telling accessibility clients) is what costs.
+class Shown : public QObject {
+public:
+    explicit Shown(class MainWindow &window)
+        : m_window(window)
+    {
+        for (QWidget *widget : Widgets())
+            widget->installEventFilter(this);
+    }
+    QList<QWidget *> Widgets() const
+    {
+        return {m_window.stFile(), m_window.stPass(), m_window.stPercent(), m_window.ProgressBar1()};
+    }
+    // Looks at what each widget holds now.
+    void Look()
+    {
+        const QStringList now{m_window.stFile()->QLabel::text(), m_window.stPass()->QLabel::text(),
+            m_window.stPercent()->QLabel::text(), QString::number(m_window.ProgressBar1()->QProgressBar::value())};
+        for (qsizetype i = 0; i < now.size(); ++i) {
+            if (!m_last.isEmpty() && now.at(i) != m_last.at(i))
+                ++m_changed[Widgets().at(i)];
+        }
+        m_last = now;
+    }
+    int Changed(QWidget *widget) const { return m_changed.value(widget); }
+    int Drawn(QObject *widget) const { return m_drawn.value(widget); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_drawn[watched];
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    class MainWindow &m_window;
+    QStringList m_last;
+    QHash<QObject *, int> m_changed;
+    QHash<QObject *, int> m_drawn;
 };
 
 } // namespace
@@ -132,4 +177,56 @@ TEST_F(ProgressDisplay, ManySmallFilesAreDrawnAsOftenAsSeenAndTheScreenCatchesUp
     for (qsizetype i = 1; i < draws; ++i)
         longestStill = std::max(longestStill, drawn.percentDrawn.at(i) - drawn.percentDrawn.at(i - 1));
     EXPECT_LE(longestStill, 50 + longestBetweenHandOvers + 30);
+}
+
+TEST_F(ProgressDisplay, FilesListedOneByOneShowTheirValuesAtOnceAndPayForShowingThemOnlyWhenTheWindowDraws)
+{
+    SetOn(Settings::ConfirmShred, false);
+    SetOn(Settings::ShowFileNames, true);
+    // Files in memory are shredded far faster than the window draws, as small files on a
+    // quick disk are.
+    QTemporaryDir memory(u"/dev/shm/trevallonix-test-XXXXXX"_s);
+    const QString folder = memory.isValid() ? memory.path() : PathIn(u"listed"_s);
+    QDir().mkpath(folder);
+    const int files = 100;
+    QStringList names;
+    for (int i = 0; i < files; ++i) {
+        names << u"file %1.txt"_s.arg(i, 3, 10, QChar(u'0'));
+        WriteFile(folder + u'/' + names.last(), Filled(4096, 'A'));
+        W().AddItem(Item(folder + u'/' + names.last()));
+    }
+    Listbox &list = *W().Listbox1();
+    int scrolled = 0;
+    QObject::connect(list.verticalScrollBar(), &QScrollBar::valueChanged, &list, [&scrolled] { ++scrolled; });
+    Shown shown(W());
+    list.viewport()->installEventFilter(&shown);
+    QSet<QString> filesSeen, passesSeen, percentsSeen;
+    QSet<int> barSeen;
+    AtHandOver([&](int) {
+        shown.Look();
+        // What the program reads back is what it set last, whether drawn yet or not.
+        filesSeen << W().stFile()->Text();
+        passesSeen << W().stPass()->Text();
+        percentsSeen << W().stPercent()->Text();
+        barSeen << W().ProgressBar1()->Value();
+    });
+
+    W().ShredItems(false);
+    const int listDraws = shown.Drawn(list.viewport());
+    Application::SetDoEventsHook(nullptr);
+
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_EQ(filesSeen, QSet<QString>(names.begin(), names.end()));
+    EXPECT_EQ(passesSeen, (QSet<QString>{u"- Pass 1/3"_s, u"- Pass 2/3"_s, u"- Pass 3/3"_s}));
+    EXPECT_TRUE(percentsSeen.contains(u"33%"_s) && percentsSeen.contains(u"67%"_s) && percentsSeen.contains(u"100%"_s));
+    EXPECT_TRUE(barSeen.contains(33) && barSeen.contains(67) && barSeen.contains(100));
+
+    // The run outpaces the drawing, or there would be nothing to tell apart.
+    ASSERT_LT(shown.Drawn(W().stFile()) * 4, files);
+    // What reached a widget between two drawings reached the screen: the values in between
+    // cost nothing to show.
+    for (QWidget *widget : shown.Widgets())
+        EXPECT_LE(shown.Changed(widget), shown.Drawn(widget) + 1) << widget->objectName().toStdString();
+    EXPECT_LE(scrolled, listDraws + 1) << "the list scrolls once a drawing, not once a row";
 }

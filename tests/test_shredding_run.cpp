@@ -11,17 +11,21 @@
 #include "mainwindow/ItemListFile.h"
 #include "support/ModalAnswer.h"
 
+#include <QFileInfo>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -620,4 +624,91 @@ TEST_F(ShreddingRun, TheEndOfARunReachesOnlyWhatItsRowsLedToAtFirst)
     ExpectIdleWindow();
     Application::SetDoEventsHook(nullptr);
     ASSERT_EQ(::unlink(QFile::encodeName(top).constData()), 0);
+}
+
+// The settings Random and Passes are read afresh for every file: what another program does to
+// the settings file while a run is under way counts from the next file on. A file left alone
+// is read once for the whole run rather than for every file.
+TEST_F(ShreddingRun, TheSettingsFileIsTakenAsItIsAtEveryFileYetReadOnlyWhenItChanged)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QByteArray &prefs)> change;
+        QString secondFilePass;
+    };
+    // Each change keeps the file's length; those in place put its old times back as well.
+    const auto rewrite = [](const QByteArray &prefs, const QByteArray &content) {
+        struct stat before {};
+        ASSERT_EQ(::stat(prefs.constData(), &before), 0);
+        const int fd = ::open(prefs.constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, content.constData(), static_cast<size_t>(content.size()), 0), content.size());
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+    };
+    const QList<Case> cases{
+        {"left alone", [](const QByteArray &) {}, u"Pass 1/2"_s},
+        {"rewritten in place, its times put back", [&](const QByteArray &prefs) { rewrite(prefs, "Passes=1\n"); },
+            u"Pass 1/1"_s},
+        {"replaced by another file",
+            [&](const QByteArray &prefs) {
+                const QByteArray other = prefs + ".new";
+                ASSERT_TRUE(QFile::copy(QFile::decodeName(prefs), QFile::decodeName(other)));
+                rewrite(other, "Passes=5\n");
+                ASSERT_EQ(::rename(other.constData(), prefs.constData()), 0);
+            },
+            u"Pass 1/5"_s},
+        {"removed", [](const QByteArray &prefs) { ASSERT_EQ(::unlink(prefs.constData()), 0); }, u"Pass 1/3"_s},
+    };
+
+    // A settings folder for each case, all written now: a file is read once only when its
+    // times lie well behind the moment it is read.
+    const QByteArray original = qgetenv("XDG_CONFIG_HOME");
+    const QString prefsName = QFileInfo(PrefsPath()).fileName();
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        WriteFile(MakeFolder(u"config %1/Trevallonix"_s.arg(i)) + u'/' + prefsName, "Passes=2\nConfirmShred=False\n");
+    QThread::msleep(3500);
+
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case &c = cases.at(i);
+        SCOPED_TRACE(c.what);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(PathIn(u"config %1"_s.arg(i))));
+        const QByteArray prefs = QFile::encodeName(PrefsPath());
+        List().DeleteAllRows();
+        for (int n = 1; n <= 3; ++n)
+            AddRow(MakeFile(u"case %1/file %2.bin"_s.arg(i).arg(n), "data"));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        // Closings too: the kernel merges an event into the same one unread before it.
+        ASSERT_GE(::inotify_add_watch(watch, prefs.constData(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+        // The first file has 2 passes: a hand-over after each and one after its row.
+        QStringList passes;
+        AtHandOver([&](int n) {
+            passes << W().stPass()->Text();
+            if (n == 3)
+                c.change(prefs);
+        });
+
+        W().ShredItems(false);
+
+        EXPECT_EQ(List().ListCount(), 0);
+        ASSERT_GE(passes.size(), 4);
+        EXPECT_EQ(passes.first(), u"Pass 1/2"_s);
+        EXPECT_EQ(passes.at(3), c.secondFilePass);
+        if (i == 0) {
+            // The run's own settings, then those of every file, from one reading.
+            alignas(inotify_event) char events[4096];
+            const ssize_t got = ::read(watch, events, sizeof events);
+            int openings = 0;
+            for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(sizeof(inotify_event))) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                openings += (event->mask & IN_OPEN) != 0;
+                at += event->len;
+            }
+            EXPECT_EQ(openings, 1) << "openings of the settings file";
+        }
+        ::close(watch);
+    }
+    qputenv("XDG_CONFIG_HOME", original);
 }

@@ -3,10 +3,15 @@
 #include "core/Settings.h"
 #include "core/TextCompare.h"
 #include "framework/ExecutableFile.h"
+#include "framework/FileStamp.h"
 #include "framework/UserFolders.h"
 #include "framework/TextStreams.h"
 
+#include <QCoreApplication>
+#include <QStandardPaths>
+
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,10 +46,54 @@ bool KeyMatches(const QByteArray &stored, const QString &key)
     return TextEquals(QString::fromUtf8(stored), key);
 }
 
-// Reading looks at the folder as it is; only a store makes it.
+// Reading looks at the folder as it is; only a store makes it. The path is made anew whenever
+// what names it changes: the environment that names the configuration folder, or the
+// program's own path.
 FolderItem PrefFile()
 {
-    return SupPrefs::SettingsFolder().Child(SupPrefs::PrefFileName(ExecutableFile().Name()));
+    if (!QCoreApplication::instance())
+        return SupPrefs::SettingsFolder().Child(SupPrefs::PrefFileName(ExecutableFile().Name()));
+    struct Naming {
+        QByteArray configHome;
+        QByteArray home;
+        bool testMode = false;
+        QString program;
+        bool operator==(const Naming &) const = default;
+    };
+    static std::optional<std::pair<Naming, FolderItem>> named;
+    Naming now{qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME"), QStandardPaths::isTestModeEnabled(),
+        QCoreApplication::applicationFilePath()};
+    if (!named || !(named->first == now)) {
+        named.emplace(std::move(now),
+            SupPrefs::SettingsFolder().Child(SupPrefs::PrefFileName(ExecutableFile().Name())));
+    }
+    return named->second;
+}
+
+// The lines of the settings file as last read whole, with the file's stamp then. While the
+// file keeps that stamp (a stamp that no later change can repeat) and the program stored
+// nothing since, reading the file again would give the same lines.
+struct ReadLines {
+    QByteArray path;
+    FileStamp stamp;
+    quint64 stores;
+    std::vector<Entry> entries;
+};
+std::optional<ReadLines> g_read;
+quint64 g_stores = 0;
+// A settings file is a few dozen bytes; a larger one is not kept (it may be damaged).
+constexpr qsizetype kKeptBytes = 64 * 1024;
+
+QStringList ValuesOf(const std::vector<Entry> &entries, const QStringList &keys)
+{
+    QStringList values(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto found = std::find_if(
+            entries.begin(), entries.end(), [&](const Entry &entry) { return KeyMatches(entry.key, keys.at(i)); });
+        if (found != entries.end())
+            values[i] = QString::fromUtf8(found->value);
+    }
+    return values;
 }
 
 } // namespace
@@ -78,6 +127,8 @@ void PutPref(const QString &key, const QString &value)
 
 void PutPrefs(const QList<std::pair<QString, QString>> &settings)
 {
+    // What was read before is no longer taken as it stands, whatever the file's stamp says.
+    ++g_stores;
     CreateSettingsFolder();
     FolderItem file = PrefFile();
     std::vector<Entry> entries;
@@ -122,15 +173,33 @@ QString GetPref(const QString &key)
 
 QStringList GetPrefs(const QStringList &keys)
 {
+    // The settings are read afresh for every file shredded: a file unchanged since it was
+    // last read answers from the lines read then, for the cost of one look at it.
+    const FolderItem file = PrefFile();
+    const std::optional<FileStamp> stamp = FileStamp::Of(file);
+    if (stamp && g_read && g_read->stores == g_stores && g_read->stamp == *stamp && g_read->path == file.NativePath())
+        return ValuesOf(g_read->entries, keys);
+    g_read.reset();
+
     QStringList values(keys.size());
     // A missing file is one that cannot be opened: no look before.
-    const std::unique_ptr<TextInputStream> in = PrefFile().OpenAsTextFile();
+    const std::unique_ptr<TextInputStream> in = file.OpenAsTextFile();
     if (!in)
         return values;
+    // A small file whose stamp tells its versions apart is read whole and kept.
+    bool keep = stamp && stamp->Settled() && stamp->Length() <= kKeptBytes;
+    std::vector<Entry> entries;
+    qsizetype keptBytes = 0;
     QList<bool> found(keys.size(), false);
     qsizetype left = keys.size();
-    while (left > 0 && !in->EOF_()) {
+    while ((left > 0 || keep) && !in->EOF_()) {
         const QByteArray line = in->ReadLineBytes();
+        if (keep) {
+            keptBytes += line.size() + 1;
+            keep = keptBytes <= kKeptBytes;
+            if (keep)
+                entries.push_back(Split(line));
+        }
         // The value is taken only from the first line that has the key.
         const qsizetype first = line.indexOf('=');
         const QByteArray lineKey = first < 0 ? line : line.left(first);
@@ -142,6 +211,8 @@ QStringList GetPrefs(const QStringList &keys)
             }
         }
     }
+    if (keep && in->EOF_() && !in->Failed())
+        g_read = ReadLines{file.NativePath(), *stamp, g_stores, std::move(entries)};
     return values;
 }
 

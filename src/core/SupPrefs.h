@@ -9,8 +9,9 @@
 #include <utility>
 
 // The settings store: one small text file of "key=value" lines in the per-user settings
-// folder. Nothing is cached; every call reads or rewrites the whole file, and no call
-// reports a failure.
+// folder. Every call reads or rewrites the file as it is then, and no call reports a failure.
+// A reading answers from the lines read before only while the file's stamp shows that it has
+// not changed since (FileStamp) and nothing was stored meanwhile.
 namespace SupPrefs {
 
 // The folder "Trevallonix" in the user's configuration folder. Only what stores a file in it

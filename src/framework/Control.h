@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ControlLayout.h"
+#include "framework/PendingDisplay.h"
 #include "framework/Window.h"
 
 #include <QCursor>
@@ -67,10 +68,11 @@ public:
     {
         Q_UNUSED(eraseBackground);
         // While the window holds its drawing back, marking the control is all a repaint
-        // would do, at the cost of a round through the event dispatch.
+        // would do, at the cost of a round through the event dispatch; a control whose new
+        // value waits for that drawing is drawn anew in it anyway.
         if (Window::DrawsAtOnce(this))
             this->repaint();
-        else
+        else if (const auto *pending = dynamic_cast<const PendingDisplay *>(this); !pending || !pending->Pending())
             this->update();
     }
 

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 Label::Label(QWidget *parent)
@@ -20,8 +22,33 @@ Label::Label(QWidget *parent)
 
 void Label::SetText(const QString &text)
 {
+    // A label that wraps its text answers Truncated and shows its help tag for the text it
+    // was given: its text is laid out at once.
+    if (!m_multiline && Window::ShowsLater(this)) {
+        if (!m_textPending) {
+            if (text == this->text())
+                return;
+            m_textPending = true;
+            Window::ShowWhenDrawn(this, this);
+        }
+        m_pendingText = text;
+        return;
+    }
+    m_textPending = false;
+    m_pendingText.clear();
     setText(text);
     UpdateTruncation();
+}
+
+void Label::ShowPending()
+{
+    if (!m_textPending)
+        return;
+    m_textPending = false;
+    setText(std::exchange(m_pendingText, QString()));
+    UpdateTruncation();
+    // Drawn anew even when the text came back to the one shown: Refresh relies on it.
+    update();
 }
 
 void Label::SetTextAlign(int align)
@@ -36,6 +63,7 @@ void Label::SetTextAlign(int align)
 
 void Label::SetMultiline(bool multiline)
 {
+    ShowPending();
     m_multiline = multiline;
     setWordWrap(multiline);
     setAlignment((alignment() & Qt::AlignHorizontal_Mask) | (multiline ? Qt::AlignTop : Qt::AlignVCenter));

@@ -1,19 +1,24 @@
 #pragma once
 
 #include "framework/Control.h"
+#include "framework/PendingDisplay.h"
 
 #include <QLabel>
 
 #include <optional>
 
 // Static text: one line, or with SetMultiline several lines wrapped inside the label.
-class Label : public Control<QLabel> {
+class Label : public Control<QLabel>, public PendingDisplay {
     Q_OBJECT
 public:
     explicit Label(QWidget *parent = nullptr);
 
-    QString Text() const { return text(); }
+    QString Text() const { return m_textPending ? m_pendingText : text(); }
+    // During a loop that hands over to the event loop, a one-line label lays its new text out
+    // and tells it to accessibility clients when its window next draws (PendingDisplay).
     void SetText(const QString &text);
+    void ShowPending() override;
+    bool Pending() const override { return m_textPending; }
     // 0 default (left), 1 left, 2 centre, 3 right.
     void SetTextAlign(int align);
     // Wraps the text at word boundaries (inside a word only when it is wider than the label)
@@ -52,6 +57,8 @@ private:
         QString text;
         qreal y;
     };
+    bool m_textPending = false;
+    QString m_pendingText;
     // The lines that fit, the last one elided when text is left over.
     QList<WrappedLine> WrapLines();
     void UpdateTruncation();

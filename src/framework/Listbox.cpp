@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -325,19 +326,50 @@ int Listbox::ListIndex() const
 
 int Listbox::ScrollPosition() const
 {
+    const_cast<Listbox *>(this)->ShowPending();
     QTreeWidgetItem *top = itemAt(0, 0);
     return top ? indexOfTopLevelItem(top) : 0;
 }
 
 void Listbox::SetScrollPosition(int row)
 {
-    if (QTreeWidgetItem *item = row >= 0 ? topLevelItem(row) : nullptr)
+    QTreeWidgetItem *item = row >= 0 ? topLevelItem(row) : nullptr;
+    if (!item)
+        return;
+    if (!Window::ShowsLater(this)) {
+        m_scrollTo = nullptr;
         scrollToItem(item, QAbstractItemView::PositionAtTop);
+        return;
+    }
+    if (!m_scrollTo)
+        Window::ShowWhenDrawn(this, this);
+    m_scrollTo = item;
+}
+
+void Listbox::ShowPending()
+{
+    if (QTreeWidgetItem *item = std::exchange(m_scrollTo, nullptr))
+        scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+void Listbox::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // Before the view moves its current row off the rows that go, which may scroll it: a
+    // scroll held back comes first, as it did when it was asked for.
+    ShowPending();
+    QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void Listbox::ConnectModel()
 {
     QAbstractItemModel *rows = model();
+    // A scroll held back is made to the rows it was asked for, before they change (removed
+    // rows: see rowsAboutToBeRemoved).
+    const auto scrollFirst = [this] { ShowPending(); };
+    connect(rows, &QAbstractItemModel::rowsAboutToBeInserted, this, scrollFirst);
+    connect(rows, &QAbstractItemModel::rowsAboutToBeMoved, this, scrollFirst);
+    connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, scrollFirst);
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, scrollFirst);
     const auto forgetRowNumbers = [this] { m_rowOf.clear(); };
     connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
         m_rowOf.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Control.h"
+#include "framework/PendingDisplay.h"
 #include "framework/RowKeyIndex.h"
 
 #include <QElapsedTimer>
@@ -17,7 +18,7 @@ class Graphics;
 // A click on a heading sorts the rows (CompareRows decides the order); rows added later are
 // appended at the end. The user can move rows by dragging them within the list; no row can
 // be dragged out of it.
-class Listbox : public Control<QTreeWidget> {
+class Listbox : public Control<QTreeWidget>, public PendingDisplay {
     Q_OBJECT
 public:
     explicit Listbox(QWidget *parent = nullptr);
@@ -78,7 +79,12 @@ public:
     int ListIndex() const;
     // The index of the top visible row.
     int ScrollPosition() const;
+    // During a loop that hands over to the event loop, the view scrolls to the row when its
+    // window next draws (PendingDisplay); ScrollPosition answers for the row at once, and a
+    // change of the rows comes after the scroll.
     void SetScrollPosition(int row);
+    void ShowPending() override;
+    bool Pending() const override { return m_scrollTo != nullptr; }
 
     void RaiseOpen() override { emit Open(); }
     void RaiseClose() override { emit Close(); }
@@ -107,6 +113,7 @@ signals:
     void CompareRows(int row1, int row2, int column, int &result, bool &handled);
 
 protected:
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -159,4 +166,6 @@ private:
     QHash<qint64, QIcon> m_icons;
     // Row numbers looked up while sorting, made anew after any change of the rows.
     mutable QHash<const QTreeWidgetItem *, int> m_rowOf;
+    // The row SetScrollPosition asked for, until the view has scrolled to it.
+    QTreeWidgetItem *m_scrollTo = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "framework/Window.h"
 
+#include "framework/Application.h"
 #include "framework/Control.h"
 #include "framework/KeyboardReturn.h"
 #include "framework/MenuBar.h"
@@ -397,6 +398,8 @@ void Window::SetTabOrder(const QList<QWidget *> &controls)
 
 void Window::hideEvent(QHideEvent *event)
 {
+    // Shown again, the window draws at once from what its controls hold.
+    ShowPendingValues();
     QMainWindow::hideEvent(event);
     if (!event->spontaneous())
         emit Dismissed();
@@ -408,10 +411,52 @@ bool Window::DrawsAtOnce(const QWidget *control)
     return !window || window->m_repaintPacer.Due();
 }
 
+bool Window::ShowsLater(const QWidget *control)
+{
+    const auto *window = qobject_cast<const Window *>(control->window());
+    return window && window->isVisible() && Application::HandsOverNow();
+}
+
+void Window::ShowWhenDrawn(QWidget *control, PendingDisplay *display)
+{
+    auto *window = qobject_cast<Window *>(control->window());
+    if (!window) {
+        display->ShowPending();
+        return;
+    }
+    window->m_pendingDisplays.append({control, display});
+    if (!window->m_drawAsked) {
+        // Nothing may be marked for drawing yet: a held-back value alone must bring a drawing.
+        window->m_drawAsked = true;
+        QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+}
+
+void Window::ShowPendingValues()
+{
+    // A control that redraws itself at once as it takes a value (as a progress bar does) is
+    // drawn with the rest in the drawing that follows.
+    m_showingPending = true;
+    // Showing one value may hold back another (a control that changes a second one).
+    while (!m_pendingDisplays.isEmpty()) {
+        const auto pending = std::exchange(m_pendingDisplays, {});
+        for (const auto &[control, display] : pending) {
+            if (control)
+                display->ShowPending();
+        }
+    }
+    m_showingPending = false;
+    m_drawAsked = false;
+}
+
 bool Window::event(QEvent *event)
 {
-    if (event->type() == QEvent::UpdateRequest && m_repaintPacer.Defer())
-        return true;
+    if (event->type() == QEvent::UpdateRequest) {
+        if (m_showingPending || m_repaintPacer.Defer())
+            return true;
+        // What the controls took since the last drawing is shown in this one.
+        ShowPendingValues();
+    }
     if (event->type() == QEvent::WindowActivate)
         Event_Activate();
     return QMainWindow::event(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ControlLayout.h"
+#include "framework/PendingDisplay.h"
 #include "framework/RepaintPacer.h"
 
 #include <QHash>
@@ -88,6 +89,14 @@ public:
     // Whether the window of the control would draw what changed at once, rather than hold it
     // back for its pace (RepaintPacer); true for a control outside a Window.
     static bool DrawsAtOnce(const QWidget *control);
+    // Whether a control's new value waits to be shown until its window next draws: while a
+    // loop of the program's own hands over to the event loop (Application::HandsOverNow) and
+    // the window is shown. False for a control outside a Window.
+    static bool ShowsLater(const QWidget *control);
+    // Runs the display's ShowPending right before the control's window next draws, or as it
+    // is hidden; the window is asked to draw, at its pace. The control asks once for each
+    // value it holds back.
+    static void ShowWhenDrawn(QWidget *control, PendingDisplay *display);
 
     // The order in which Tab moves the focus through the controls.
     void SetTabOrder(const QList<QWidget *> &controls);
@@ -142,6 +151,7 @@ private:
     void ApplySizeLimits(const QRect &content);
     void SetContentGeometry(const QRect &rect);
     QRect ContentGeometry() const;
+    void ShowPendingValues();
 
     int m_frameType;
     int m_placement = 2;
@@ -155,6 +165,9 @@ private:
     QList<QWidget *> m_controls;
     QHash<QString, std::function<bool()>> m_menuHandlers;
     RepaintPacer m_repaintPacer{this};
+    QList<std::pair<QPointer<QWidget>, PendingDisplay *>> m_pendingDisplays;
+    bool m_drawAsked = false;
+    bool m_showingPending = false;
 };
 
 // The accessor of a window class that exists at most once at a time: the instance held, while
