@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class ShredFixture : public SandboxTest {
@@ -117,6 +118,51 @@ protected:
         for (int row = 0; row < list.ListCount(); ++row)
             rows << list.Cell(row, 0);
         return rows;
+    }
+    // Gives the file at first a second name, read-only permissions and old dates; answers what
+    // it is then, change time included, which any change at all would move.
+    static struct stat LinkedReadOnly(const QString &first, const QString &second)
+    {
+        struct stat before {};
+        const QByteArray name = QFile::encodeName(first);
+        const timespec dates[2] = {{1000000000, 0}, {1100000000, 0}};
+        EXPECT_EQ(::link(name.constData(), QFile::encodeName(second).constData()), 0);
+        EXPECT_EQ(::chmod(name.constData(), 0444), 0);
+        EXPECT_EQ(::utimensat(AT_FDCWD, name.constData(), dates, 0), 0);
+        EXPECT_EQ(::stat(name.constData(), &before), 0);
+        return before;
+    }
+    // Each name still leads to that file, and nothing about it changed.
+    static void ExpectUnchanged(const QStringList &names, const struct stat &before)
+    {
+        for (const QString &name : names) {
+            SCOPED_TRACE(qPrintable(name));
+            struct stat after {};
+            ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_nlink, before.st_nlink);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
+            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+            EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+        }
+    }
+    // The data of a file, read through a descriptor opened before it was shredded (unlinking
+    // alone would leave it as it was), is one pass value throughout and the file has no name
+    // left. Closes the descriptor.
+    static void ExpectOverwrittenAndNameless(int held, qint64 size)
+    {
+        QByteArray data(size + 1000, 'x');
+        const ssize_t read = ::pread(held, data.data(), data.size(), 0);
+        struct stat st {};
+        const int looked = ::fstat(held, &st);
+        ::close(held);
+        ASSERT_EQ(looked, 0);
+        ASSERT_EQ(read, size);
+        EXPECT_EQ(st.st_nlink, 0u);
+        data.truncate(size);
+        EXPECT_EQ(data, Filled(size, data.at(0)));
     }
     // Sets or clears the flag that keeps a file from being changed, renamed or deleted; false
     // where the file system or the machine does not allow it.

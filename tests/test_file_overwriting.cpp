@@ -385,27 +385,11 @@ TEST_F(FileOverwriting, AFileWithANameOutsideTheChoiceStaysExactlyAsItIs)
         SCOPED_TRACE(qPrintable(c.listed));
         const QString other = MakeFile(u"backup.2/data.bin"_s, Filled(5000, 'D'));
         const QString chosen = MakeFolder(u"backup.1"_s) + u"/data.bin"_s;
-        ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(chosen).constData()), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0444), 0);
-        const timespec dates[2] = {{1000000000, 0}, {1100000000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), dates, 0), 0);
-        // Any change at all (permissions, dates, a name given or taken) moves the change time.
-        struct stat before;
-        ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &before), 0);
+        const struct stat before = LinkedReadOnly(other, chosen);
 
         EXPECT_EQ(ShredThroughTheList(PathIn(c.listed)), c.rows);
 
-        for (const QString &name : {other, chosen}) {
-            struct stat after;
-            ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &after), 0) << qPrintable(name);
-            EXPECT_EQ(after.st_ino, before.st_ino);
-            EXPECT_EQ(after.st_nlink, 2u);
-            EXPECT_EQ(after.st_mode & 07777, 0444u);
-            EXPECT_EQ(after.st_atim.tv_sec, dates[0].tv_sec);
-            EXPECT_EQ(after.st_mtim.tv_sec, dates[1].tv_sec);
-            EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
-            EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
-        }
+        ExpectUnchanged({other, chosen}, before);
         EXPECT_EQ(ReadFile(other), Filled(5000, 'D'));
         EXPECT_EQ(Entries(m_work), (QStringList{u"backup.1"_s, u"backup.2"_s}));
         EXPECT_EQ(Entries(PathIn(u"backup.1"_s)), QStringList{u"data.bin"_s});

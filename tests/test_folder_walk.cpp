@@ -192,23 +192,12 @@ TEST_F(FolderWalk, AFileWhoseEveryNameIsInsideIsOverwrittenAndEveryNameGoes)
                           QFile::encodeName(PathIn(u"copy/a/shared.bin"_s)).constData()),
                 0);
         }
-        // The data itself, read back through a descriptor held from before: unlinking alone
-        // would leave it as it was.
         const int held = ::open(QFile::encodeName(first).constData(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(held, 0);
 
         const QStringList rows = ShredThroughTheList(PathIn(u"copy"_s));
 
-        QByteArray data(6000, 'x');
-        const ssize_t read = ::pread(held, data.data(), data.size(), 0);
-        struct stat st;
-        ASSERT_EQ(::fstat(held, &st), 0);
-        ::close(held);
-        ASSERT_EQ(read, 5000);
-        EXPECT_EQ(st.st_nlink, 0u);
-        data.truncate(5000);
-        const char last = data.at(0);
-        EXPECT_EQ(data, Filled(5000, last));
+        ExpectOverwrittenAndNameless(held, 5000);
         if (keepFolders) {
             EXPECT_EQ(rows, QStringList{u"copy"_s});
             EXPECT_EQ(Entries(PathIn(u"copy"_s)), (QStringList{u"a"_s, u"b"_s}));

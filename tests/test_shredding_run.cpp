@@ -484,8 +484,6 @@ TEST_F(ShreddingRun, AFileWhoseEveryNameTheRunTakesIsOverwrittenAndEveryNameGoes
         const QString second = MakeFolder(u"top/b"_s) + u"/data.bin"_s;
         ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
         MakeFile(u"top/b/plain.txt"_s, "plain");
-        // The data itself, read back through a descriptor held from before: unlinking alone
-        // would leave it as it was.
         const int held = ::open(QFile::encodeName(first).constData(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(held, 0);
         for (const QString &row : c.rows)
@@ -493,15 +491,7 @@ TEST_F(ShreddingRun, AFileWhoseEveryNameTheRunTakesIsOverwrittenAndEveryNameGoes
 
         W().ShredItems(false);
 
-        QByteArray data(6000, 'x');
-        const ssize_t read = ::pread(held, data.data(), data.size(), 0);
-        struct stat st;
-        ASSERT_EQ(::fstat(held, &st), 0);
-        ::close(held);
-        ASSERT_EQ(read, 5000);
-        EXPECT_EQ(st.st_nlink, 0u);
-        data.truncate(5000);
-        EXPECT_EQ(data, Filled(5000, data.at(0)));
+        ExpectOverwrittenAndNameless(held, 5000);
         EXPECT_TRUE(RowNames().isEmpty()) << qPrintable(RowNames().join(u' '));
         EXPECT_FALSE(Exists(first));
         EXPECT_FALSE(Exists(second));
@@ -534,30 +524,14 @@ TEST_F(ShreddingRun, AFileWithANameTheRunDoesNotTakeStaysExactlyAsItIs)
         SCOPED_TRACE(c.what);
         const QString first = MakeFile(u"a/data.bin"_s, Filled(5000, 'D'));
         const QString second = MakeFolder(u"b"_s) + u"/data.bin"_s;
-        ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(first).constData(), 0444), 0);
-        const timespec dates[2] = {{1000000000, 0}, {1100000000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(first).constData(), dates, 0), 0);
-        // Any change at all (permissions, dates, a name given or taken) moves the change time.
-        struct stat before;
-        ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &before), 0);
+        const struct stat before = LinkedReadOnly(first, second);
         AddRow(first);
         AddRow(PathIn(c.second));
         List().SetSelected(0, true);
 
         W().ShredItems(c.onlyFirstTaken);
 
-        for (const QString &name : {first, second}) {
-            struct stat after;
-            ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &after), 0) << qPrintable(name);
-            EXPECT_EQ(after.st_ino, before.st_ino);
-            EXPECT_EQ(after.st_nlink, 2u);
-            EXPECT_EQ(after.st_mode & 07777, 0444u);
-            EXPECT_EQ(after.st_atim.tv_sec, dates[0].tv_sec);
-            EXPECT_EQ(after.st_mtim.tv_sec, dates[1].tv_sec);
-            EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
-            EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
-        }
+        ExpectUnchanged({first, second}, before);
         EXPECT_EQ(ReadFile(first), Filled(5000, 'D'));
         EXPECT_EQ(RowNames(), (QStringList{u"data.bin"_s, QFileInfo(c.second).fileName()}));
         ExpectIdleWindow();
