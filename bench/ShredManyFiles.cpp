@@ -311,6 +311,8 @@ void BenchManyFiles(class MainWindow &window, const ManyFilesOptions &options)
         options.files, kSmallSize, options.depth, kPasses);
 
     for (const Case c : {Case::Folder, Case::Listed, Case::Tree}) {
+        if (options.listedOnly && c != Case::Listed)
+            continue;
         CaseRun run(window, options, c);
         const int size = c == Case::Tree ? options.depth : options.files;
         std::vector<double> ratios, minimals, programs, waits;

@@ -12,6 +12,8 @@ struct ManyFilesOptions {
     int reps = 3;
     // Prints every wait of the event loop over 100 ms.
     bool trace = false;
+    // Only the files listed one by one.
+    bool listedOnly = false;
 };
 
 // Times the run on many small files and on a deep tree against the minimal loop.

@@ -3,7 +3,7 @@
 // loop during a pass and how soon Stop takes effect; then the run on many small files and a
 // deep tree against the minimal loop (ShredManyFiles.cpp). Run by hand:
 //   bench_shred [--folder DIR] [--size MiB] [--memory-size MiB] [--reps N] [--trace]
-//               [--files N] [--depth N] [--only large|many]
+//               [--files N] [--depth N] [--only large|many|listed]
 //   bench_shred --folder DIR --files N --only make-listed|minimal-listed
 // The last form makes N small files in DIR, or shreds them with the minimal loop and prints
 // the seconds: the two halves of shred_listed_e2e.sh, which times the program itself.
@@ -254,13 +254,14 @@ int main(int argc, char **argv)
     }
     if (options.only.isEmpty() || options.only == "large")
         BenchLargeFile(window, options, work.path());
-    if (options.only.isEmpty() || options.only == "many") {
+    if (options.only.isEmpty() || options.only == "many" || options.only == "listed") {
         ManyFilesOptions many;
         many.work = work.path();
         many.files = options.files;
         many.depth = options.depth;
         many.reps = options.reps;
         many.trace = g_trace;
+        many.listedOnly = options.only == "listed";
         BenchManyFiles(window, many);
     }
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -357,6 +358,32 @@ TEST_F(FileOverwriting, AFileSwappedForAnotherBetweenPassesEndsThePassesAndIsKep
     EXPECT_EQ(ReadFile(path), Filled(5000, 'N'));
     EXPECT_EQ(BytesOf(old), std::set<int>{0x00});
     EXPECT_EQ(Entries(PathIn(u"proj"_s)), (QStringList{u"passwd"_s, u"passwd.old"_s}));
+}
+
+// A special file has no data to overwrite: it only loses its name, and is never even
+// opened (opening a device node or a FIFO can do things of its own).
+TEST_F(FileOverwriting, ASpecialFileIsNeverOpenedAndOnlyLosesItsName)
+{
+    const QString path = PathIn(u"pipe"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_OPEN), 0);
+
+    W().ShredFile(Item(path));
+
+    // The watch also reports its own end when the name goes.
+    alignas(inotify_event) char events[4096];
+    const ssize_t length = ::read(watch, events, sizeof events);
+    bool opened = false;
+    for (ssize_t at = 0; at < length;) {
+        const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+        opened = opened || (event->mask & IN_OPEN) != 0;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    ::close(watch);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(Exists(path));
 }
 
 TEST_F(FileOverwriting, NothingToDoAnswersTrue)

@@ -72,14 +72,23 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem &item, bool wr
     if (Injected(Operation::Open))
         Fail("cannot open the file", EIO);
     // Look first, so that not even opening touches a device node; the check after opening
-    // is the one that counts.
+    // is the one that counts. A held item was looked at when it was held and is only ever
+    // that very item: that look serves, and the check after opening catches a swap since,
+    // as it would catch one between a fresh look and the opening.
     struct stat st;
-    if (!item.Stat(st))
-        Fail("cannot open the file", errno);
-    if (!S_ISREG(st.st_mode))
-        Fail("cannot open the file", EINVAL);
-    // O_NONBLOCK: an item swapped for a FIFO meanwhile must not hang the program.
-    const int fd = item.OpenInFolder((writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK);
+    if (item.IsHeld()) {
+        if (!item.HeldLook().regularFile)
+            Fail("cannot open the file", EINVAL);
+    } else {
+        if (!item.Stat(st))
+            Fail("cannot open the file", errno);
+        if (!S_ISREG(st.st_mode))
+            Fail("cannot open the file", EINVAL);
+    }
+    // O_NONBLOCK: an item swapped for a FIFO meanwhile must not hang the program; O_NOCTTY:
+    // nor one swapped for a terminal become the program's.
+    const int fd
+        = item.OpenInFolder((writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         Fail("cannot open the file", errno);
     if (!QuietStat(fd, "", AT_EMPTY_PATH, st) || !S_ISREG(st.st_mode)) {

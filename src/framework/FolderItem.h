@@ -87,6 +87,8 @@ public:
     // it swapped meanwhile, it is as if it no longer existed. False when the item or its
     // folder cannot be reached.
     bool Hold();
+    // Whether Hold has succeeded for this item, and it has not been deleted since.
+    bool IsHeld() const { return m_held && !m_gone; }
     // What Hold saw, kept up to date with the permissions set through this item since, so
     // that what the item was a moment ago is not asked again. An item not held is looked at
     // now (nothing seen when it does not exist).
