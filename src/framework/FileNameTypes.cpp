@@ -64,9 +64,12 @@ void FileNameTypes::AddWildcardHint(const QString &pattern)
     WildcardHint hint;
     QString run;
     bool anyLast = false;
+    qsizetype runStart = 0;
     const auto endRun = [&] {
-        if (run.size() > hint.run.size())
+        if (run.size() > hint.run.size()) {
             hint.run = run;
+            hint.runBegins = runStart == 0;
+        }
         run.clear();
     };
     for (qsizetype i = 0; i < pattern.size(); ++i) {
@@ -109,6 +112,8 @@ void FileNameTypes::AddWildcardHint(const QString &pattern)
             i = close;
             continue;
         }
+        if (run.isEmpty())
+            runStart = i;
         run += c;
         anyLast = false;
         hint.lastCharacters = Folded(QStringView(&c, 1));
@@ -129,7 +134,9 @@ bool FileNameTypes::MayMatchWildcard(const QString &fileName) const
     const QString folded = Folded(fileName);
     const QChar last = folded.back();
     return std::any_of(m_hints.cbegin(), m_hints.cend(), [&](const WildcardHint &hint) {
-        return folded.contains(hint.run) && (hint.lastCharacters.isEmpty() || hint.lastCharacters.contains(last));
+        if (!hint.lastCharacters.isEmpty() && !hint.lastCharacters.contains(last))
+            return false;
+        return hint.runBegins ? folded.startsWith(hint.run) : folded.contains(hint.run);
     });
 }
 

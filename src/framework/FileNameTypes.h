@@ -42,10 +42,11 @@ private:
     // database has no such pattern.
     std::optional<QRegularExpression> m_wildcards;
     // What each wildcard pattern needs of a name, case-folded as the expression ignores
-    // letter case: the longest run of plain characters it holds, and the characters it may
-    // end with (empty for any).
+    // letter case: the longest run of plain characters it holds (and whether the pattern
+    // begins with it), and the characters it may end with (empty for any).
     struct WildcardHint {
         QString run;
+        bool runBegins = false;
         QString lastCharacters;
     };
     QList<WildcardHint> m_hints;
