@@ -60,7 +60,7 @@ QString FileNameTypes::KnownEnding(const QString &fileName) const
 void FileNameTypes::AddWildcardHint(const QString &pattern)
 {
     // A pattern of "*", "?", "[...]" and plain characters; anything else (an escape, a class
-    // left open, a negated or wide class at the end) leaves the hints incomplete.
+    // left open, a negated class or a wide range) leaves the hints incomplete.
     WildcardHint hint;
     QString run;
     bool anyLast = false;
