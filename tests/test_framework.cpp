@@ -120,7 +120,11 @@ TEST(FileNameTypes, EveryNameHasTheTypeTheMimeDatabaseGivesIt)
     const QStringList names{u"notes.txt"_s, u"other.TXT"_s, u"a.tar.gz"_s, u"b.gz"_s, u"Photo.2021.JPG"_s,
         u"prog.c"_s, u"prog.C"_s, u"File 12"_s, u"notes.xyzq"_s, u".hidden"_s, u"README"_s, u"README.txt"_s,
         u"Makefile"_s, u"Makefile.am"_s, u"CMakeLists.txt"_s, u"core"_s, u"backup~"_s, u"libx.so.1"_s, u"page.1"_s,
-        u"007.vdr"_s, u"a.b.c"_s, u"x.txt"_s};
+        u"007.vdr"_s, u"a.b.c"_s, u"x.txt"_s,
+        // Wildcard patterns in another letter case, or just missed at either end.
+        u"ReadMe"_s, u"MAKEFILE.in"_s, u"notes.TXT~"_s, u"x.ANIM3"_s, u"x.animJ"_s, u"x.anim0"_s, u"file,V"_s,
+        u"file%"_s, u"LIBY.SO.12.3"_s, u"liby.so."_s, u"page.0"_s, u"page.9"_s, u"999.VDR"_s, u"99.vdr"_s,
+        u"SConscript.x"_s, u"\u017Fconscript.x"_s, u"~"_s, u"x"_s};
     const QMimeDatabase database;
     FileNameTypes types;
     for (int round = 0; round < 2; ++round) {

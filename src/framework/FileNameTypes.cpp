@@ -1,5 +1,7 @@
 #include "framework/FileNameTypes.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -11,6 +13,15 @@ bool HasWildcard(QStringView pattern)
 
 // The database's answer for a name that no pattern matches.
 const QString kDefaultType = u"application/octet-stream"_s;
+
+// Letter case folded one character at a time, as the expression matches without regard to it.
+QString Folded(QStringView text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        folded[i] = text[i].toCaseFolded();
+    return folded;
+}
 
 } // namespace
 
@@ -24,8 +35,10 @@ FileNameTypes::FileNameTypes()
                 m_endings.insert(lower.mid(1));
             else if (!HasWildcard(lower))
                 m_names.insert(lower);
-            else
+            else {
                 wildcards << QRegularExpression::wildcardToRegularExpression(pattern);
+                AddWildcardHint(pattern);
+            }
         }
     }
     if (!wildcards.isEmpty())
@@ -44,9 +57,93 @@ QString FileNameTypes::KnownEnding(const QString &fileName) const
     return QString();
 }
 
+void FileNameTypes::AddWildcardHint(const QString &pattern)
+{
+    // A pattern of "*", "?", "[...]" and plain characters; anything else (an escape, a class
+    // left open, a negated class or a wide range) leaves the hints incomplete.
+    WildcardHint hint;
+    QString run;
+    bool anyLast = false;
+    qsizetype runStart = 0;
+    const auto endRun = [&] {
+        if (run.size() > hint.run.size()) {
+            hint.run = run;
+            hint.runBegins = runStart == 0;
+        }
+        run.clear();
+    };
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\\') {
+            m_hintsComplete = false;
+            return;
+        }
+        if (c == u'*' || c == u'?') {
+            endRun();
+            anyLast = true;
+            hint.lastCharacters.clear();
+            continue;
+        }
+        if (c == u'[') {
+            endRun();
+            const qsizetype close = pattern.indexOf(u']', i + 2);
+            if (close < 0 || pattern.at(i + 1) == u'!' || pattern.at(i + 1) == u'^') {
+                m_hintsComplete = false;
+                return;
+            }
+            QString members;
+            for (qsizetype k = i + 1; k < close; ++k) {
+                if (k + 2 < close && pattern.at(k + 1) == u'-') {
+                    const char16_t from = pattern.at(k).unicode();
+                    const char16_t to = pattern.at(k + 2).unicode();
+                    if (to < from || to - from > 255) {
+                        m_hintsComplete = false;
+                        return;
+                    }
+                    for (char32_t member = from; member <= to; ++member)
+                        members += QChar(static_cast<char16_t>(member));
+                    k += 2;
+                } else {
+                    members += pattern.at(k);
+                }
+            }
+            anyLast = false;
+            hint.lastCharacters = Folded(members);
+            i = close;
+            continue;
+        }
+        if (run.isEmpty())
+            runStart = i;
+        run += c;
+        anyLast = false;
+        hint.lastCharacters = Folded(QStringView(&c, 1));
+    }
+    endRun();
+    hint.run = Folded(hint.run);
+    if (anyLast)
+        hint.lastCharacters.clear();
+    m_hints << hint;
+}
+
+bool FileNameTypes::MayMatchWildcard(const QString &fileName) const
+{
+    if (!m_hintsComplete)
+        return true;
+    if (fileName.isEmpty())
+        return !m_hints.isEmpty();
+    const QString folded = Folded(fileName);
+    const QChar last = folded.back();
+    return std::any_of(m_hints.cbegin(), m_hints.cend(), [&](const WildcardHint &hint) {
+        if (!hint.lastCharacters.isEmpty() && !hint.lastCharacters.contains(last))
+            return false;
+        return hint.runBegins ? folded.startsWith(hint.run) : folded.contains(hint.run);
+    });
+}
+
 bool FileNameTypes::MatchesOtherPattern(const QString &fileName) const
 {
-    return m_names.contains(fileName.toLower()) || (m_wildcards && m_wildcards->match(fileName).hasMatch());
+    return m_names.contains(fileName.toLower())
+        || (m_wildcards && MayMatchWildcard(fileName) && m_wildcards->match(fileName).hasMatch());
 }
 
 QString FileNameTypes::TypeOf(const QString &fileName)

@@ -27,6 +27,11 @@ private:
     // Whether the name is matched by a whole-name pattern ("Makefile") or a wildcard one
     // ("README*", "*~"), which the ending alone does not decide.
     bool MatchesOtherPattern(const QString &fileName) const;
+    // Whether some wildcard pattern may match the name: a name that lacks the longest run of
+    // plain characters of every pattern, or ends with a character none of them can end with,
+    // needs no regular expression (which costs more than all the rest of finding its type).
+    bool MayMatchWildcard(const QString &fileName) const;
+    void AddWildcardHint(const QString &pattern);
 
     QMimeDatabase m_database;
     // The endings of the simple patterns, ".tar.gz" for "*.tar.gz", in lower case.
@@ -36,6 +41,17 @@ private:
     // The wildcard patterns ("README*", "*~", "*.[1-9]") as one expression; none when the
     // database has no such pattern.
     std::optional<QRegularExpression> m_wildcards;
+    // What each wildcard pattern needs of a name, case-folded as the expression ignores
+    // letter case: the longest run of plain characters it holds (and whether the pattern
+    // begins with it), and the characters it may end with (empty for any).
+    struct WildcardHint {
+        QString run;
+        bool runBegins = false;
+        QString lastCharacters;
+    };
+    QList<WildcardHint> m_hints;
+    // A pattern was too unusual to tell what it needs: every name is tried against them all.
+    bool m_hintsComplete = true;
     // The type of each ending asked for so far; empty when a stand-in name with the ending
     // would itself match another pattern, and the database is asked for each name.
     QHash<QString, QString> m_typeOfEnding;

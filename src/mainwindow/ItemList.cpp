@@ -75,10 +75,16 @@ std::optional<FolderItem> MainWindow::RowItem(int row) const
     return GetTrueFolderItem(RowNativePath(row));
 }
 
-void MainWindow::AddItem(const FolderItem &given)
+void MainWindow::AddItem(const FolderItem &item)
+{
+    if (AddItemRow(item))
+        UpdateCount();
+}
+
+bool MainWindow::AddItemRow(const FolderItem &given)
 {
     if (Globals::Shredding)
-        return;
+        return false;
     // Every text of the row comes from one look at the item: they agree with one another, and
     // a long list costs one look a row.
     const FolderItem item = given.LookedAt();
@@ -94,7 +100,7 @@ void MainWindow::AddItem(const FolderItem &given)
         // "File System", that name's path. The list keeps its rows indexed by DuplicateKey;
         // this asks the same as a walk over every row.
         if (list->HasRowWithKey(DuplicateKey(MakeFullFolderAndName(location, displayName), nativePath)))
-            return;
+            return false;
     }
     list->AddRow(displayName);
     const int row = list->LastIndex();
@@ -108,7 +114,7 @@ void MainWindow::AddItem(const FolderItem &given)
         helpTag += u'\n' + ToBytes(item.Length(), true);
     list->SetCellHelpTag(row, kLocation, helpTag);
     list->SetRowPicture(row, RowPicture(IconMBS(item, 16, 0), IconMaskMBS(item, 16, 0)));
-    UpdateCount();
+    return true;
 }
 
 void MainWindow::AddItems()

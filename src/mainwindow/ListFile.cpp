@@ -102,7 +102,7 @@ void MainWindow::LoadList(int selectRow)
                 if (!line || Blank(*line))
                     continue;
                 if (const std::optional<FolderItem> item = GetExistingTrueFolderItem(*line))
-                    AddItem(*item);
+                    AddItemRow(*item);
             } while (!stream->EOF_());
             stream->Close();
         }

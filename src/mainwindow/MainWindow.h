@@ -165,6 +165,11 @@ protected:
     bool Event_KeyDown(const QString &key) override;
 
 private:
+    // AddItem without the count line, which a caller adding many items at once (a list file)
+    // brings up to date once at the end: set for every row of a long list, its text and
+    // layout cost a tenth of a second or more, and it is not drawn meanwhile. Answers whether
+    // a row was added.
+    bool AddItemRow(const FolderItem &item);
     // One walk of the tree under a held folder; answers whether anything in it was kept, a
     // folder or a name left as it is. The folder is left under the name it has at the end.
     bool WalkTree(FolderItem &top, NamesMet &names);
