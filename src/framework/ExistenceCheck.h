@@ -17,9 +17,9 @@ public:
     ExistenceCheck &operator=(const ExistenceCheck &) = delete;
 
     bool Exists(const QByteArray &nativePath);
-    // Known to be gone, as FolderItem::Gone answers for the item at the path: nothing under
-    // its name, or a folder on the way that is no folder. An item that could not be looked
-    // at (no permission to pass its folder, a disk error) is not known to be gone. A path
+    // Known to be gone: nothing under its name (ENOENT), or a folder on the way that is no
+    // folder (ENOTDIR). An item that could not be looked at (no permission to pass its
+    // folder, a disk error, a stale network handle) is not known to be gone. A path
     // that names no item at all (not absolute, or with "." or "..") is gone.
     bool Gone(const QByteArray &nativePath);
 

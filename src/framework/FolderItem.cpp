@@ -257,12 +257,6 @@ bool FolderItem::Exists() const
     return Look().has_value();
 }
 
-bool FolderItem::Gone() const
-{
-    struct stat st;
-    return !Stat(st) && (errno == ENOENT || errno == ENOTDIR);
-}
-
 bool FolderItem::Directory() const
 {
     return Look().value_or(ItemLook()).directory;

@@ -104,10 +104,6 @@ public:
     // another and cost one look at the disk.
     FolderItem LookedAt() const;
     bool Exists() const;
-    // Known to be gone: the look found nothing under the name (ENOENT), or a folder on the
-    // path is no folder (ENOTDIR). An item that could not be looked at (no permission to
-    // pass a folder, a disk error, a stale network handle) is not known to be gone.
-    bool Gone() const;
     bool Directory() const;
     bool IsSymbolicLink() const;
     qint64 Length() const;
