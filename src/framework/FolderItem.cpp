@@ -106,7 +106,7 @@ QByteArray FolderItem::NameInFolder() const
 
 bool FolderItem::IsHeldItem(const struct stat &st) const
 {
-    return !m_held || (st.st_dev == m_device && st.st_ino == m_inode);
+    return !m_held || (st.st_dev == m_heldLook.device && st.st_ino == m_heldLook.inode);
 }
 
 bool FolderItem::Stat(struct stat &st, std::uint64_t *mount) const
@@ -160,8 +160,6 @@ bool FolderItem::Hold()
         m_lastError = errno;
         return false;
     }
-    m_device = st.st_dev;
-    m_inode = st.st_ino;
     m_heldLook = LookOf(st, mount);
     m_held = true;
     m_lastError = 0;
@@ -297,7 +295,7 @@ int FolderItem::Count() const
     // Opened through the folder this one is reached through, so that the tree below a
     // listed folder is reached without resolving a path again.
     std::shared_ptr<HeldFolder> folder = m_folder ? HeldFolder::Inside(m_folder, m_name) : HeldFolder::AtPath(m_path, true);
-    if (folder && m_held && (folder->Device() != m_device || folder->Inode() != m_inode))
+    if (folder && m_held && (folder->Device() != m_heldLook.device || folder->Inode() != m_heldLook.inode))
         folder.reset();
     m_listing = std::make_shared<const FolderListing>(std::move(folder));
     return m_listing->Count();

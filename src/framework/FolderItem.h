@@ -189,8 +189,7 @@ private:
     std::shared_ptr<HeldFolder> m_folder;
     QByteArray m_name;
     bool m_held = false;
-    quint64 m_device = 0;
-    quint64 m_inode = 0;
+    // What Hold saw, the item's identity (device and inode) with it.
     ItemLook m_heldLook;
     bool m_gone = false;
     int m_lastError = 0;
