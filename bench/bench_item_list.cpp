@@ -9,7 +9,8 @@
 // Remove non-existent items with every other item gone, and a run stopped at its first row,
 // whose clean-up tests every row. Goals: each under 0.5 s, the load under 1.5 s, the process
 // under 150 MB.
-// Run it from the build: bench/bench_item_list [count] [long list rows] [rounds]
+// Run it from the build: bench/bench_item_list [count] [long list rows] [rounds] [--only load]
+// (--only load: no first part, and of the long list its load alone, each round: for profiling it.)
 #include "BenchFigures.h"
 
 #include "core/Globals.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <malloc.h>
 
@@ -223,7 +225,7 @@ void ClickHeading(Listbox *list, int column)
     list->header()->setSortIndicator(column, Qt::AscendingOrder);
 }
 
-void BenchLongList(class MainWindow &window, const QString &root, int rows, int rounds)
+void BenchLongList(class MainWindow &window, const QString &root, int rows, int rounds, bool loadOnly)
 {
     Listbox *list = window.Listbox1();
     list->DeleteAllRows();
@@ -257,6 +259,8 @@ void BenchLongList(class MainWindow &window, const QString &root, int rows, int 
         usable.push_back(clock.nsecsElapsed() / 1e9);
         expect("the load", rows);
         Report("load list file, window usable", list->ListCount(), usable.back());
+        if (loadOnly)
+            continue;
 
         byName.push_back(Time([&] { ClickHeading(list, 0); }));
         Report("sort by the Name heading", list->ListCount(), byName.back());
@@ -314,9 +318,19 @@ void BenchLongList(class MainWindow &window, const QString &root, int rows, int 
 
 int main(int argc, char **argv)
 {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int longRows = argc > 2 ? std::atoi(argv[2]) : 100000;
-    const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    std::vector<const char *> numbers;
+    bool loadOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "load") == 0) {
+            loadOnly = true;
+            ++i;
+        } else {
+            numbers.push_back(argv[i]);
+        }
+    }
+    const int count = loadOnly ? 0 : numbers.size() > 0 ? std::atoi(numbers[0]) : 10000;
+    const int longRows = numbers.size() > 1 ? std::atoi(numbers[1]) : 100000;
+    const int rounds = numbers.size() > 2 ? std::atoi(numbers[2]) : 3;
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
@@ -338,7 +352,7 @@ int main(int argc, char **argv)
         BenchNames(window, paths);
     }
     if (longRows > 0)
-        BenchLongList(window, root.path() + u"/long"_s, longRows, rounds);
+        BenchLongList(window, root.path() + u"/long"_s, longRows, rounds, loadOnly);
 
     delete &window;
     return 0;
