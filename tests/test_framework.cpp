@@ -124,7 +124,9 @@ TEST(FileNameTypes, EveryNameHasTheTypeTheMimeDatabaseGivesIt)
         // Wildcard patterns in another letter case, or just missed at either end.
         u"ReadMe"_s, u"MAKEFILE.in"_s, u"notes.TXT~"_s, u"x.ANIM3"_s, u"x.animJ"_s, u"x.anim0"_s, u"file,V"_s,
         u"file%"_s, u"LIBY.SO.12.3"_s, u"liby.so."_s, u"page.0"_s, u"page.9"_s, u"999.VDR"_s, u"99.vdr"_s,
-        u"SConscript.x"_s, u"\u017Fconscript.x"_s, u"~"_s, u"x"_s};
+        u"SConscript.x"_s, u"\u017Fconscript.x"_s, u"~"_s, u"x"_s,
+        // A capital letter whose lower case is two characters long, before the ending.
+        u"\u0130.txt"_s, u"\u0130\u0130.tar.GZ"_s};
     const QMimeDatabase database;
     FileNameTypes types;
     for (int round = 0; round < 2; ++round) {

@@ -45,16 +45,15 @@ FileNameTypes::FileNameTypes()
         m_wildcards.emplace(wildcards.join(u'|'), QRegularExpression::CaseInsensitiveOption);
 }
 
-QString FileNameTypes::KnownEnding(const QString &fileName) const
+qsizetype FileNameTypes::KnownEndingAt(const QString &lower) const
 {
     // A name ends with ".tar.gz" exactly when what follows one of its dots is ".tar.gz"; the
-    // first such dot gives the longest ending.
-    const QString lower = fileName.toLower();
+    // first such dot gives the longest ending. Each ending is looked up in place, not copied.
     for (qsizetype dot = lower.indexOf(u'.'); dot >= 0; dot = lower.indexOf(u'.', dot + 1)) {
-        if (m_endings.contains(lower.mid(dot)))
-            return fileName.mid(dot);
+        if (m_endings.contains(QString::fromRawData(lower.constData() + dot, lower.size() - dot)))
+            return dot;
     }
-    return QString();
+    return -1;
 }
 
 void FileNameTypes::AddWildcardHint(const QString &pattern)
@@ -131,38 +130,48 @@ bool FileNameTypes::MayMatchWildcard(const QString &fileName) const
         return true;
     if (fileName.isEmpty())
         return !m_hints.isEmpty();
-    const QString folded = Folded(fileName);
-    const QChar last = folded.back();
+    // Most names end with a character that rules most patterns out: the whole name is folded
+    // only for a pattern that the last character leaves.
+    const QChar last = fileName.back().toCaseFolded();
+    QString folded;
     return std::any_of(m_hints.cbegin(), m_hints.cend(), [&](const WildcardHint &hint) {
         if (!hint.lastCharacters.isEmpty() && !hint.lastCharacters.contains(last))
             return false;
+        if (folded.isEmpty())
+            folded = Folded(fileName);
         return hint.runBegins ? folded.startsWith(hint.run) : folded.contains(hint.run);
     });
 }
 
-bool FileNameTypes::MatchesOtherPattern(const QString &fileName) const
+bool FileNameTypes::MatchesOtherPattern(const QString &fileName, const QString &lower) const
 {
-    return m_names.contains(fileName.toLower())
+    return m_names.contains(lower)
         || (m_wildcards && MayMatchWildcard(fileName) && m_wildcards->match(fileName).hasMatch());
 }
 
 QString FileNameTypes::TypeOf(const QString &fileName)
 {
-    const QString ending = KnownEnding(fileName);
-    const bool other = MatchesOtherPattern(fileName);
-    if (ending.isEmpty() && !other)
-        return kDefaultType;
-    if (other)
+    const QString lower = fileName.toLower();
+    const bool other = MatchesOtherPattern(fileName, lower);
+    // A few capitals have a lower case two characters long (U+0130, "İ"): the lower-cased
+    // name's places are then not the name's own, and the database is asked itself.
+    if (other || lower.size() != fileName.size())
         return m_database.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).name();
+    const qsizetype endingAt = KnownEndingAt(lower);
+    if (endingAt < 0)
+        return kDefaultType;
     // The simple patterns that match a name are those that match its longest known ending:
     // when no other pattern matches either, a stand-in name with that ending has its type.
     // The ending keeps the name's letter case, since a few patterns heed it ("*.C").
+    const QString ending = QString::fromRawData(fileName.constData() + endingAt, fileName.size() - endingAt);
     auto known = m_typeOfEnding.constFind(ending);
     if (known == m_typeOfEnding.constEnd()) {
+        // The table keeps a copy of its own, not the name's characters.
         const QString standIn = u"x"_s + ending;
-        known = m_typeOfEnding.insert(ending,
-            MatchesOtherPattern(standIn) ? QString()
-                                         : m_database.mimeTypeForFile(standIn, QMimeDatabase::MatchExtension).name());
+        known = m_typeOfEnding.insert(QString(ending.constData(), ending.size()),
+            MatchesOtherPattern(standIn, standIn.toLower())
+                ? QString()
+                : m_database.mimeTypeForFile(standIn, QMimeDatabase::MatchExtension).name());
     }
     if (known->isEmpty())
         return m_database.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).name();

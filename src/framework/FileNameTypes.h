@@ -21,12 +21,12 @@ public:
     QString TypeOf(const QString &fileName);
 
 private:
-    // The longest ending of the name that a simple pattern ("*.tar.gz") names, as the name
-    // spells it; empty when there is none.
-    QString KnownEnding(const QString &fileName) const;
-    // Whether the name is matched by a whole-name pattern ("Makefile") or a wildcard one
-    // ("README*", "*~"), which the ending alone does not decide.
-    bool MatchesOtherPattern(const QString &fileName) const;
+    // Where the longest ending of the lower-cased name that a simple pattern ("*.tar.gz")
+    // names begins; -1 when there is none.
+    qsizetype KnownEndingAt(const QString &lower) const;
+    // Whether the name (lower: the same lower-cased) is matched by a whole-name pattern
+    // ("Makefile") or a wildcard one ("README*", "*~"), which the ending alone does not decide.
+    bool MatchesOtherPattern(const QString &fileName, const QString &lower) const;
     // Whether some wildcard pattern may match the name: a name that lacks the longest run of
     // plain characters of every pattern, or ends with a character none of them can end with,
     // needs no regular expression (which costs more than all the rest of finding its type).
