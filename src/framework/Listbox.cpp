@@ -404,11 +404,19 @@ void Listbox::ConnectModel()
 
 QString Listbox::KeyOf(const QTreeWidgetItem *item) const
 {
-    QStringList cells;
-    cells.reserve(columnCount());
-    for (int column = 0; column < columnCount(); ++column)
-        cells << item->text(column);
-    return m_rowKey(cells, item->data(0, Qt::UserRole));
+    // A key is made for every row added: the cells are handed over in one list kept for it,
+    // and a row of this list gives its texts and tag without going through variants.
+    const int columns = columnCount();
+    m_keyCells.resize(columns);
+    if (item->type() == QTreeWidgetItem::UserType) {
+        const auto *row = static_cast<const ListboxRow *>(item);
+        for (int column = 0; column < columns; ++column)
+            m_keyCells[column] = row->Text(column);
+        return m_rowKey(m_keyCells, row->Tag());
+    }
+    for (int column = 0; column < columns; ++column)
+        m_keyCells[column] = item->text(column);
+    return m_rowKey(m_keyCells, item->data(0, Qt::UserRole));
 }
 
 void Listbox::RowChanged(const QTreeWidgetItem *item, bool keyChanged)

@@ -156,6 +156,8 @@ private:
     std::function<QString(const QStringList &, const QVariant &)> m_rowKey;
     std::function<QString(int)> m_sortKey;
     mutable RowKeyIndex m_index;
+    // The cells KeyOf hands to the key function.
+    mutable QStringList m_keyCells;
     // Rows added or changed since the index was last brought up to date.
     mutable QList<const QTreeWidgetItem *> m_unindexed;
     // The texts lately set in each column, shared with the next rows that hold the same.

@@ -15,6 +15,10 @@ public:
     void setData(int column, int role, const QVariant &value) override;
     bool operator<(const QTreeWidgetItem &other) const override;
 
+    // What text(column) and data(0, Qt::UserRole) give, without a variant on the way.
+    QString Text(int column) const { return HasColumn(column) ? m_text[column] : text(column); }
+    const QVariant &Tag() const { return m_tag; }
+
     // The row's place in an order its list is putting its rows in. While rows are ordered by
     // rank, they compare by rank alone: a long list compares rows a few million times.
     void SetRank(int rank) { m_rank = rank; }

@@ -28,10 +28,18 @@ void RowKeyIndex::Remove(const void *row)
 
 void RowKeyIndex::Update(const void *row, const QString &key)
 {
-    const auto found = m_hashOf.constFind(row);
-    if (found != m_hashOf.constEnd() && *found == KeyHash(key))
-        return;
-    Insert(row, key);
+    // Every row added comes here once: it is looked up once, not again to be inserted.
+    const size_t hash = KeyHash(key);
+    const auto found = m_hashOf.find(row);
+    if (found == m_hashOf.end()) {
+        m_hashOf.insert(row, hash);
+    } else {
+        if (*found == hash)
+            return;
+        m_rows.remove(*found, row);
+        *found = hash;
+    }
+    m_rows.insert(hash, row);
 }
 
 void RowKeyIndex::Clear()
