@@ -425,7 +425,19 @@ void Listbox::RowChanged(const QTreeWidgetItem *item, bool keyChanged)
         return; // a row not yet in the list is indexed and drawn once it is inserted
     if (keyChanged && m_rowKey && !item->parent())
         m_unindexed.append(item);
-    viewport()->update();
+    // A row is filled cell by cell, and a long list row after row: until the list is drawn,
+    // the first request to draw it stands for all that follow.
+    if (!m_drawAsked) {
+        m_drawAsked = true;
+        viewport()->update();
+    }
+}
+
+bool Listbox::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        m_drawAsked = false;
+    return QTreeWidget::viewportEvent(event);
 }
 
 void Listbox::IndexRows(int first, int last)

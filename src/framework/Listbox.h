@@ -114,6 +114,7 @@ signals:
 
 protected:
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+    bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -162,6 +163,8 @@ private:
     mutable QList<const QTreeWidgetItem *> m_unindexed;
     // The texts lately set in each column, shared with the next rows that hold the same.
     QList<QList<QString>> m_recentCells;
+    // A change of a row has asked for the list to be drawn, and it has not been drawn since.
+    bool m_drawAsked = false;
     // When AddRow last drew the list.
     QElapsedTimer m_drawnWhileAdding;
     // The icon of each picture given to rows, by the picture's cache key.
