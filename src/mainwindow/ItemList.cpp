@@ -94,12 +94,13 @@ bool MainWindow::AddItemRow(const FolderItem &given)
     const QString displayName = item.DisplayName();
     // The row keeps the file system's bytes when its name is the item's own.
     const QByteArray nativePath = displayName == item.Name() ? item.NativePath() : QByteArray();
+    // The ItemPath the row will rebuild: the item's path without the folder's final separator,
+    // and for the root, which shows as "File System", that name's path.
+    const QString rowItemPath = MakeFullFolderAndName(location, displayName);
     if (list->ListCount() > 0) {
-        // The item is listed when a row has the ItemPath that its own row would rebuild: its
-        // path without the folder's final separator, and for the root, which shows as
-        // "File System", that name's path. The list keeps its rows indexed by DuplicateKey;
-        // this asks the same as a walk over every row.
-        if (list->HasRowWithKey(DuplicateKey(MakeFullFolderAndName(location, displayName), nativePath)))
+        // The item is listed when a row has the ItemPath that its own row would rebuild. The
+        // list keeps its rows indexed by DuplicateKey; this asks the same as a walk over every row.
+        if (list->HasRowWithKey(DuplicateKey(rowItemPath, nativePath)))
             return false;
     }
     list->AddRow(displayName);
@@ -107,7 +108,7 @@ bool MainWindow::AddItemRow(const FolderItem &given)
     list->SetCell(row, kLocation, location);
     // The row keeps the file system's bytes only where its texts do not give them back (a
     // name that is not valid UTF-8): a long list would otherwise hold every path twice.
-    if (!nativePath.isEmpty() && QFile::encodeName(MakeFullFolderAndName(location, displayName)) != nativePath)
+    if (!nativePath.isEmpty() && QFile::encodeName(rowItemPath) != nativePath)
         list->SetRowTag(row, nativePath);
     QString helpTag = location;
     if (!item.Directory())

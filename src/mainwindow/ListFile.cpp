@@ -112,10 +112,15 @@ void MainWindow::LoadList(int selectRow)
         if (selectRow != -1) {
             if (selectRow < 0 || selectRow > list->ListCount() - 1)
                 selectRow = 0;
-            for (int row = 0; row < list->ListCount(); ++row) {
-                // Only rows whose state changes are touched: each change is a selection event.
-                if (list->Selected(row) != (row == selectRow))
-                    list->SetSelected(row, row == selectRow);
+            // Only rows whose state changes are touched: each change is a selection event. Rows
+            // just loaded are not selected, and a long list is not walked to find that out.
+            if (list->SelCount() == 0) {
+                list->SetSelected(selectRow, true);
+            } else {
+                for (int row = 0; row < list->ListCount(); ++row) {
+                    if (list->Selected(row) != (row == selectRow))
+                        list->SetSelected(row, row == selectRow);
+                }
             }
             list->SetScrollPosition(selectRow);
         }
