@@ -169,7 +169,13 @@ void Listbox::AddRow(const QString &firstCell)
     // the rows made so far, a few times a second. Each drawing lays out every row, so more
     // often would slow the adding down.
     constexpr qint64 kDrawWhileAddingMs = 250;
-    if (isVisible() && (!m_drawnWhileAdding.isValid() || m_drawnWhileAdding.elapsed() >= kDrawWhileAddingMs)) {
+    // Rows come by the ten thousand a second: the clock is read every few rows, not for each.
+    constexpr int kRowsPerClockReading = 16;
+    const bool readClock = ++m_rowsSinceClockReading >= kRowsPerClockReading;
+    if (readClock)
+        m_rowsSinceClockReading = 0;
+    if (isVisible()
+        && (!m_drawnWhileAdding.isValid() || (readClock && m_drawnWhileAdding.elapsed() >= kDrawWhileAddingMs))) {
         m_drawnWhileAdding.start();
         repaint();
     }

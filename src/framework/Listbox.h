@@ -167,6 +167,7 @@ private:
     bool m_drawAsked = false;
     // When AddRow last drew the list.
     QElapsedTimer m_drawnWhileAdding;
+    int m_rowsSinceClockReading = 0;
     // The icon of each picture given to rows, by the picture's cache key.
     QHash<qint64, QIcon> m_icons;
     // Row numbers looked up while sorting, made anew after any change of the rows.
