@@ -132,14 +132,20 @@ bool FileNameTypes::MayMatchWildcard(const QString &fileName) const
         return !m_hints.isEmpty();
     // Most names end with a character that rules most patterns out: the whole name is folded
     // only for a pattern that the last character leaves.
+    // It is folded into the same buffer each time.
     const QChar last = fileName.back().toCaseFolded();
-    QString folded;
+    bool folded = false;
     return std::any_of(m_hints.cbegin(), m_hints.cend(), [&](const WildcardHint &hint) {
         if (!hint.lastCharacters.isEmpty() && !hint.lastCharacters.contains(last))
             return false;
-        if (folded.isEmpty())
-            folded = Folded(fileName);
-        return hint.runBegins ? folded.startsWith(hint.run) : folded.contains(hint.run);
+        if (!folded) {
+            m_folded.resize(fileName.size());
+            QChar *out = m_folded.data();
+            for (qsizetype i = 0; i < fileName.size(); ++i)
+                out[i] = fileName[i].toCaseFolded();
+            folded = true;
+        }
+        return hint.runBegins ? m_folded.startsWith(hint.run) : m_folded.contains(hint.run);
     });
 }
 

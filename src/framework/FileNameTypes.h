@@ -52,6 +52,8 @@ private:
     QList<WildcardHint> m_hints;
     // A pattern was too unusual to tell what it needs: every name is tried against them all.
     bool m_hintsComplete = true;
+    // The name MayMatchWildcard last folded.
+    mutable QString m_folded;
     // The type of each ending asked for so far; empty when a stand-in name with the ending
     // would itself match another pattern, and the database is asked for each name.
     QHash<QString, QString> m_typeOfEnding;
