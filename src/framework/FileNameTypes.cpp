@@ -1,5 +1,9 @@
 #include "framework/FileNameTypes.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,22 +27,63 @@ QString Folded(QStringView text)
     return folded;
 }
 
+// The patterns of every type as the files the database is made from list them ("globs2", one
+// "weight:type:pattern[:flags]" a line), read in one go: asked type by type, the database
+// reads and parses the description file of each of its several hundred types. A pattern
+// listed there that the database does not use only sends the names it matches the slow way.
+// Nothing when a folder of the database has no such file, when none holds the main
+// description (the library then adds a database of its own) or when a line is not as expected.
+std::optional<QStringList> PatternsFromGlobFiles()
+{
+    const QStringList folders
+        = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, u"mime"_s, QStandardPaths::LocateDirectory);
+    bool mainDescription = false;
+    QStringList patterns;
+    for (const QString &folder : folders) {
+        QFile globs(folder + u"/globs2"_s);
+        if (!globs.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        mainDescription = mainDescription || QFileInfo::exists(folder + u"/packages/freedesktop.org.xml"_s);
+        const QList<QByteArray> lines = globs.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QList<QByteArray> fields = line.split(':');
+            if (fields.size() < 3 || fields.size() > 4 || fields.at(2).isEmpty())
+                return std::nullopt;
+            // The mark that drops a type's patterns listed in other folders is no pattern; the
+            // patterns it drops are kept, which only costs their names the slow way.
+            if (fields.at(2) != "__NOGLOBS__")
+                patterns << QString::fromUtf8(fields.at(2));
+        }
+    }
+    if (!mainDescription)
+        return std::nullopt;
+    return patterns;
+}
+
 } // namespace
 
 FileNameTypes::FileNameTypes()
 {
+    std::optional<QStringList> patterns = PatternsFromGlobFiles();
+    if (!patterns) {
+        patterns.emplace();
+        for (const QMimeType &type : m_database.allMimeTypes())
+            *patterns << type.globPatterns();
+    }
     QStringList wildcards;
-    for (const QMimeType &type : m_database.allMimeTypes()) {
-        for (const QString &pattern : type.globPatterns()) {
-            const QString lower = pattern.toLower();
-            if (lower.startsWith(u"*.") && !HasWildcard(QStringView(lower).mid(2)))
-                m_endings.insert(lower.mid(1));
-            else if (!HasWildcard(lower))
-                m_names.insert(lower);
-            else {
-                wildcards << QRegularExpression::wildcardToRegularExpression(pattern);
-                AddWildcardHint(pattern);
-            }
+    QSet<QString> wildcardsSeen;
+    for (const QString &pattern : std::as_const(*patterns)) {
+        const QString lower = pattern.toLower();
+        if (lower.startsWith(u"*.") && !HasWildcard(QStringView(lower).mid(2)))
+            m_endings.insert(lower.mid(1));
+        else if (!HasWildcard(lower))
+            m_names.insert(lower);
+        else if (!wildcardsSeen.contains(pattern)) {
+            wildcardsSeen.insert(pattern);
+            wildcards << QRegularExpression::wildcardToRegularExpression(pattern);
+            AddWildcardHint(pattern);
         }
     }
     if (!wildcards.isEmpty())
