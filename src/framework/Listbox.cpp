@@ -429,7 +429,8 @@ void Listbox::RowChanged(const QTreeWidgetItem *item, bool keyChanged)
 {
     if (item->treeWidget() != this)
         return; // a row not yet in the list is indexed and drawn once it is inserted
-    if (keyChanged && m_rowKey && !item->parent())
+    // A row just added is waiting already, and is filled cell by cell: it waits once.
+    if (keyChanged && m_rowKey && !item->parent() && (m_unindexed.isEmpty() || m_unindexed.constLast() != item))
         m_unindexed.append(item);
     // A row is filled cell by cell, and a long list row after row: until the list is drawn,
     // the first request to draw it stands for all that follow.
