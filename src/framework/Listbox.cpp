@@ -591,6 +591,15 @@ void Listbox::drawRow(QPainter *painter, const QStyleOptionViewItem &option, con
     QTreeWidget::drawRow(painter, option, index);
 }
 
+void Listbox::verticalScrollbarValueChanged(int value)
+{
+    // A list scrolled to each row in turn while the pointer is elsewhere, as during a run,
+    // would otherwise wait for the display server at every drawing. The rows are Qt's own,
+    // which never fetches more of them at the end.
+    if (viewport()->underMouse())
+        QTreeWidget::verticalScrollbarValueChanged(value);
+}
+
 void Listbox::startDrag(Qt::DropActions supportedActions)
 {
     Q_UNUSED(supportedActions);

@@ -118,6 +118,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Qt asks the display server where the pointer is after every scroll, to move the row
+    // under a pointer that stood still: a round trip that only a pointer over the rows needs.
+    void verticalScrollbarValueChanged(int value) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
