@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -204,13 +205,8 @@ void Listbox::RemoveRows(const std::function<bool(int row)> &which)
     // one run at a time, many scattered rows are first gathered at the end, behind the rows
     // that stay, and then go together.
     constexpr int kFewRuns = 16;
-    if (runs > kFewRuns) {
-        std::vector<int> rank(goes.begin(), goes.end());
-        if (ArrangeRows(rank)) {
-            model()->removeRows(count - going, going);
-            return;
-        }
-    }
+    if (runs > kFewRuns && RemoveScatteredRows(goes, going))
+        return;
     for (int row = count - 1; row >= 0;) {
         if (!goes[row]) {
             --row;
@@ -221,6 +217,81 @@ void Listbox::RemoveRows(const std::function<bool(int row)> &which)
             --row;
         model()->removeRows(row + 1, last - row);
     }
+}
+
+bool Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
+{
+    if (!RankRows(std::vector<int>(goes.begin(), goes.end())))
+        return false;
+    // Qt follows each selected row through a reorder and a removal one persistent index at
+    // a time, which costs more than all the rest with many rows selected. The selection is
+    // set aside meanwhile and given back to the rows that stay in one go. Both happen
+    // unannounced: each row keeps its own mark of being selected (what Selected reads), and
+    // for every row that stays the mark is right again afterwards.
+    const std::vector<bool> selected = SelectedRows();
+    std::vector<bool> staySelected;
+    staySelected.reserve(goes.size() - static_cast<size_t>(going));
+    bool selectedGo = false;
+    for (size_t row = 0; row < goes.size(); ++row) {
+        if (goes[row])
+            selectedGo = selectedGo || selected[row];
+        else
+            staySelected.push_back(selected[row]);
+    }
+    QItemSelectionModel *selection = selectionModel();
+    {
+        const QSignalBlocker unannounced(selection);
+        selection->clearSelection();
+    }
+    SortRowsByRank();
+    model()->removeRows(ListCount() - going, going);
+    {
+        const QSignalBlocker unannounced(selection);
+        SelectRows(staySelected);
+    }
+    viewport()->update();
+    // What the selection did in the end: selected rows went, or nothing changed.
+    if (selectedGo)
+        emit itemSelectionChanged();
+    return true;
+}
+
+std::vector<bool> Listbox::SelectedRows() const
+{
+    // Read from the selection's ranges rather than row by row: a long list's rows lie all
+    // over memory.
+    std::vector<bool> selected(static_cast<size_t>(ListCount()));
+    const QItemSelection ranges = selectionModel()->selection();
+    for (const QItemSelectionRange &range : ranges) {
+        if (range.parent().isValid())
+            continue;
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            selected[row] = true;
+    }
+    return selected;
+}
+
+void Listbox::SelectRows(const std::vector<bool> &selected)
+{
+    const int last = columnCount() - 1;
+    const int count = static_cast<int>(selected.size());
+    QItemSelection rows;
+    for (int row = 0; row < count;) {
+        if (!selected[row]) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        while (row < count && selected[row])
+            ++row;
+        rows.append(QItemSelectionRange(model()->index(first, 0), model()->index(row - 1, last)));
+    }
+    if (rows.isEmpty())
+        return;
+    selectionModel()->select(rows, QItemSelectionModel::Select);
+    // Settled at once, as a selection that follows its rows through a change is: a
+    // Shift+click afterwards adds to it rather than replacing it.
+    selectionModel()->select(QItemSelection(), QItemSelectionModel::Select);
 }
 
 void Listbox::DeleteAllRows()
@@ -502,16 +573,28 @@ void Listbox::SortRows(int column, Qt::SortOrder order)
 
 bool Listbox::ArrangeRows(const std::vector<int> &rank)
 {
+    if (!RankRows(rank))
+        return false;
+    SortRowsByRank();
+    return true;
+}
+
+bool Listbox::RankRows(const std::vector<int> &rank)
+{
     for (int row = 0; row < ListCount(); ++row) {
-        if (topLevelItem(row)->type() != QTreeWidgetItem::UserType)
+        QTreeWidgetItem *item = topLevelItem(row);
+        if (item->type() != QTreeWidgetItem::UserType)
             return false;
+        static_cast<ListboxRow *>(item)->SetRank(rank[row]);
     }
-    for (int row = 0; row < ListCount(); ++row)
-        static_cast<ListboxRow *>(topLevelItem(row))->SetRank(rank[row]);
+    return true;
+}
+
+void Listbox::SortRowsByRank()
+{
     ListboxRow::SetOrderingByRank(true);
     const auto byKeyAgain = qScopeGuard([] { ListboxRow::SetOrderingByRank(false); });
     model()->sort(0, Qt::AscendingOrder);
-    return true;
 }
 
 void Listbox::AcceptFileDrop(const QString &fileType)
