@@ -30,13 +30,17 @@ void ExistenceCheck::CloseAll()
     m_folders.clear();
 }
 
-int ExistenceCheck::FolderFd(const QByteArray &folder)
+int ExistenceCheck::FolderFd(const QByteArray &path, qsizetype slash)
 {
-    const auto held = m_folders.constFind(folder);
+    // The folder's path is looked up where it lies in the item's: most items are found in a
+    // folder already open, and no copy of its path is made for them.
+    const qsizetype length = slash == 0 ? 1 : slash;
+    const auto held = m_folders.constFind(QByteArray::fromRawData(path.constData(), length));
     if (held != m_folders.constEnd())
         return *held;
     if (m_folders.size() >= kFoldersHeld)
         CloseAll();
+    const QByteArray folder(path.constData(), length);
     // Followed as stat follows it: a link to a folder leads to the folder.
     int fd;
     do {
@@ -50,14 +54,13 @@ int ExistenceCheck::FolderFd(const QByteArray &folder)
 
 int ExistenceCheck::Look(const QByteArray &nativePath)
 {
-    const std::optional<FolderItem> item = FolderItem::FromNativePath(nativePath);
-    if (!item)
+    const QByteArray path = FolderItem::NormalPath(nativePath);
+    if (path.isEmpty())
         return ENOENT;
-    const QByteArray path = item->NativePath();
     if (path == "/")
         return 0;
     const qsizetype slash = path.lastIndexOf('/');
-    const int folder = FolderFd(slash == 0 ? QByteArray("/") : path.left(slash));
+    const int folder = FolderFd(path, slash);
     if (folder < 0)
         return -folder;
     struct stat st;

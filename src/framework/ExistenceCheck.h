@@ -26,8 +26,9 @@ public:
 private:
     // What looking at the item gave: 0 when it exists, else the error.
     int Look(const QByteArray &nativePath);
-    // The folder open, or minus the error when it cannot be opened as a folder.
-    int FolderFd(const QByteArray &folder);
+    // The folder of the item at path, whose last "/" is at slash, open; or minus the error
+    // when it cannot be opened as a folder.
+    int FolderFd(const QByteArray &path, qsizetype slash);
     void CloseAll();
 
     QHash<QByteArray, int> m_folders;

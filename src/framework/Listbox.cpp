@@ -301,7 +301,11 @@ void Listbox::DeleteAllRows()
 
 QString Listbox::Cell(int row, int column) const
 {
-    return Row(row)->text(column);
+    const QTreeWidgetItem *item = Row(row);
+    QString text;
+    if (item->type() == QTreeWidgetItem::UserType && static_cast<const ListboxRow *>(item)->Text(column, text))
+        return text;
+    return item->text(column);
 }
 
 void Listbox::SetCell(int row, int column, const QString &text)

@@ -18,6 +18,14 @@ QString ListboxRow::HelpTag(int column) const
     return m_helpTagAfterText[column] ? m_text[column] + m_helpTag[column] : m_helpTag[column];
 }
 
+bool ListboxRow::Text(int column, QString &text) const
+{
+    if (!HasColumn(column))
+        return false;
+    text = m_text[column];
+    return true;
+}
+
 QVariant ListboxRow::data(int column, int role) const
 {
     if (HasColumn(column) && (role == Qt::DisplayRole || role == Qt::EditRole))

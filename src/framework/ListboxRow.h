@@ -15,6 +15,10 @@ public:
     void setData(int column, int role, const QVariant &value) override;
     bool operator<(const QTreeWidgetItem &other) const override;
 
+    // The text of a column the row holds in a field of its own, without the detour through
+    // data(); false for another column.
+    bool Text(int column, QString &text) const;
+
     // The row's place in an order its list is putting its rows in. While rows are ordered by
     // rank, they compare by rank alone: a long list compares rows a few million times.
     void SetRank(int rank) { m_rank = rank; }
