@@ -221,22 +221,26 @@ void Listbox::RemoveRows(const std::function<bool(int row)> &which)
 
 bool Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
 {
-    if (!RankRows(std::vector<int>(goes.begin(), goes.end())))
-        return false;
     // Qt follows each selected row through a reorder and a removal one persistent index at
     // a time, which costs more than all the rest with many rows selected. The selection is
     // set aside meanwhile and given back to the rows that stay in one go. Both happen
     // unannounced: each row keeps its own mark of being selected (what Selected reads), and
     // for every row that stays the mark is right again afterwards.
-    const std::vector<bool> selected = SelectedRows();
+    const int count = ListCount();
     std::vector<bool> staySelected;
-    staySelected.reserve(goes.size() - static_cast<size_t>(going));
+    staySelected.reserve(static_cast<size_t>(count - going));
     bool selectedGo = false;
-    for (size_t row = 0; row < goes.size(); ++row) {
+    // One pass over the rows, which lie all over memory in a long list: each ranked (the
+    // rows that go behind the others) and its mark read.
+    for (int row = 0; row < count; ++row) {
+        QTreeWidgetItem *item = topLevelItem(row);
+        if (item->type() != QTreeWidgetItem::UserType)
+            return false;
+        static_cast<ListboxRow *>(item)->SetRank(goes[row] ? 1 : 0);
         if (goes[row])
-            selectedGo = selectedGo || selected[row];
+            selectedGo = selectedGo || item->isSelected();
         else
-            staySelected.push_back(selected[row]);
+            staySelected.push_back(item->isSelected());
     }
     QItemSelectionModel *selection = selectionModel();
     {
@@ -256,26 +260,18 @@ bool Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
     return true;
 }
 
-std::vector<bool> Listbox::SelectedRows() const
-{
-    // Read from the selection's ranges rather than row by row: a long list's rows lie all
-    // over memory.
-    std::vector<bool> selected(static_cast<size_t>(ListCount()));
-    const QItemSelection ranges = selectionModel()->selection();
-    for (const QItemSelectionRange &range : ranges) {
-        if (range.parent().isValid())
-            continue;
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            selected[row] = true;
-    }
-    return selected;
-}
-
 void Listbox::SelectRows(const std::vector<bool> &selected)
 {
     const int last = columnCount() - 1;
     const int count = static_cast<int>(selected.size());
+    qsizetype runs = 0;
+    for (int row = 0; row < count; ++row)
+        runs += selected[row] && (row == 0 || !selected[row - 1]) ? 1 : 0;
+    if (runs == 0)
+        return;
     QItemSelection rows;
+    // Made to its size at once: a range moved as the list grows is copied, index by index.
+    rows.reserve(runs);
     for (int row = 0; row < count;) {
         if (!selected[row]) {
             ++row;
@@ -286,8 +282,6 @@ void Listbox::SelectRows(const std::vector<bool> &selected)
             ++row;
         rows.append(QItemSelectionRange(model()->index(first, 0), model()->index(row - 1, last)));
     }
-    if (rows.isEmpty())
-        return;
     selectionModel()->select(rows, QItemSelectionModel::Select);
     // Settled at once, as a selection that follows its rows through a change is: a
     // Shift+click afterwards adds to it rather than replacing it.

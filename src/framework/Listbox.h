@@ -143,8 +143,6 @@ private:
     // Removes the rows that go (goes[row]) by gathering them behind the others; false, and
     // nothing done, when the rows cannot be arranged.
     bool RemoveScatteredRows(const std::vector<bool> &goes, int going);
-    // Which rows are selected, by row.
-    std::vector<bool> SelectedRows() const;
     // Adds the rows (selected[row]) to the selection, each run of rows as one range.
     void SelectRows(const std::vector<bool> &selected);
     int RowOf(const QTreeWidgetItem *item) const;
