@@ -9,8 +9,9 @@
 // Remove non-existent items with every other item gone, and a run stopped at its first row,
 // whose clean-up tests every row. Goals: each under 0.5 s, the load under 1.5 s, the process
 // under 150 MB.
-// Run it from the build: bench/bench_item_list [count] [long list rows] [rounds] [--only load]
-// (--only load: no first part, and of the long list its load alone, each round: for profiling it.)
+// Run it from the build: bench/bench_item_list [count] [long list rows] [rounds] [--only what]
+// where what names the long-list operations to time, separated by commas (load, sort,
+// missing, cleanup, remove), with no first part, for profiling one of them; without it, all.
 #include "BenchFigures.h"
 
 #include "core/Globals.h"
@@ -40,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <malloc.h>
 
@@ -225,8 +227,9 @@ void ClickHeading(Listbox *list, int column)
     list->header()->setSortIndicator(column, Qt::AscendingOrder);
 }
 
-void BenchLongList(class MainWindow &window, const QString &root, int rows, int rounds, bool loadOnly)
+void BenchLongList(class MainWindow &window, const QString &root, int rows, int rounds, const QStringList &only)
 {
+    const auto timed = [&only](const QString &what) { return only.isEmpty() || only.contains(what); };
     Listbox *list = window.Listbox1();
     list->DeleteAllRows();
     QCoreApplication::processEvents();
@@ -247,59 +250,67 @@ void BenchLongList(class MainWindow &window, const QString &root, int rows, int 
             std::printf("  %s left %d rows, not %d\n", what, list->ListCount(), count);
     };
     for (int round = 0; round < rounds; ++round) {
-        list->DeleteAllRows();
-        QCoreApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
-        window.LoadList(0);
-        load.push_back(clock.nsecsElapsed() / 1e9);
-        // Usable: the window has taken the events that waited and drawn the list.
-        QCoreApplication::processEvents();
-        list->viewport()->repaint();
-        usable.push_back(clock.nsecsElapsed() / 1e9);
-        expect("the load", rows);
-        Report("load list file, window usable", list->ListCount(), usable.back());
-        if (loadOnly)
-            continue;
+        if (timed(u"load"_s) || timed(u"sort"_s)) {
+            list->DeleteAllRows();
+            QCoreApplication::processEvents();
+            QElapsedTimer clock;
+            clock.start();
+            window.LoadList(0);
+            load.push_back(clock.nsecsElapsed() / 1e9);
+            // Usable: the window has taken the events that waited and drawn the list.
+            QCoreApplication::processEvents();
+            list->viewport()->repaint();
+            usable.push_back(clock.nsecsElapsed() / 1e9);
+            expect("the load", rows);
+            Report("load list file, window usable", list->ListCount(), usable.back());
+        }
 
-        byName.push_back(Time([&] { ClickHeading(list, 0); }));
-        Report("sort by the Name heading", list->ListCount(), byName.back());
-        byLocation.push_back(Time([&] { ClickHeading(list, 1); }));
-        Report("sort by the Location heading", list->ListCount(), byLocation.back());
+        if (timed(u"sort"_s)) {
+            byName.push_back(Time([&] { ClickHeading(list, 0); }));
+            Report("sort by the Name heading", list->ListCount(), byName.back());
+            byLocation.push_back(Time([&] { ClickHeading(list, 1); }));
+            Report("sort by the Location heading", list->ListCount(), byLocation.back());
+        }
 
-        // Every third row selected: the rows that stay keep their selection.
-        window.LoadList(-1);
-        SelectEvery(list, 3);
-        TakeEvenFoldersAway(root, true);
-        missing.push_back(Time([&] { window.RemoveItemsNonExist(); }));
-        expect("Remove non-existent items", rows / 2);
-        Report("Remove non-existent items (half gone)", rows, missing.back());
-        TakeEvenFoldersAway(root, false);
+        if (timed(u"missing"_s)) {
+            // Every third row selected: the rows that stay keep their selection.
+            window.LoadList(-1);
+            SelectEvery(list, 3);
+            TakeEvenFoldersAway(root, true);
+            missing.push_back(Time([&] { window.RemoveItemsNonExist(); }));
+            expect("Remove non-existent items", rows / 2);
+            Report("Remove non-existent items (half gone)", rows, missing.back());
+            TakeEvenFoldersAway(root, false);
+        }
 
-        // A run stopped at its first row (whose item is gone): the clean-up tests every row.
-        window.LoadList(-1);
-        TakeEvenFoldersAway(root, true);
-        QTimer::singleShot(0, [] { Globals::Aborted = true; });
-        cleanUp.push_back(Time([&] { window.ShredItems(false); }));
-        expect("the clean-up after a run", rows / 2);
-        Report("run stopped at once, clean-up", rows, cleanUp.back());
-        TakeEvenFoldersAway(root, false);
+        if (timed(u"cleanup"_s)) {
+            // A run stopped at its first row (whose item is gone): the clean-up tests every row.
+            window.LoadList(-1);
+            TakeEvenFoldersAway(root, true);
+            QTimer::singleShot(0, [] { Globals::Aborted = true; });
+            cleanUp.push_back(Time([&] { window.ShredItems(false); }));
+            expect("the clean-up after a run", rows / 2);
+            Report("run stopped at once, clean-up", rows, cleanUp.back());
+            TakeEvenFoldersAway(root, false);
+        }
 
-        window.LoadList(-1);
-        // 10,000 rows scattered through the list, every tenth one.
-        const int scattered = std::min(10000, rows / 10);
-        SelectEvery(list, rows / scattered);
-        someSelected.push_back(Time([&] { window.RemoveItems(); }));
-        expect("Remove", rows - scattered);
-        std::printf("  Remove %d scattered selected rows of %d  %7.3f s\n", scattered, rows, someSelected.back());
+        if (timed(u"remove"_s)) {
+            window.LoadList(-1);
+            // 10,000 rows scattered through the list, every tenth one.
+            const int scattered = std::min(10000, rows / 10);
+            SelectEvery(list, rows / scattered);
+            someSelected.push_back(Time([&] { window.RemoveItems(); }));
+            expect("Remove", rows - scattered);
+            std::printf("  Remove %d scattered selected rows of %d  %7.3f s\n", scattered, rows, someSelected.back());
 
-        list->scrollToBottom();
-        allSelected.push_back(Time([&] {
-            list->RaiseMenuAction(u"EditSelectAll"_s);
-            window.RemoveItems();
-        }));
-        expect("Select all, Remove", 0);
-        Report("Select all, then Remove", rows - scattered, allSelected.back());
+            list->scrollToBottom();
+            allSelected.push_back(Time([&] {
+                list->RaiseMenuAction(u"EditSelectAll"_s);
+                window.RemoveItems();
+            }));
+            expect("Select all, Remove", 0);
+            Report("Select all, then Remove", rows - scattered, allSelected.back());
+        }
 
     }
     ReportSpread("  load list file (LoadList alone), s", load);
@@ -319,16 +330,14 @@ void BenchLongList(class MainWindow &window, const QString &root, int rows, int 
 int main(int argc, char **argv)
 {
     std::vector<const char *> numbers;
-    bool loadOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "load") == 0) {
-            loadOnly = true;
-            ++i;
-        } else {
-            numbers.push_back(argv[i]);
-        }
+    QStringList only;
+    for (int arg = 1; arg < argc; ++arg) {
+        if (std::strcmp(argv[arg], "--only") == 0 && arg + 1 < argc)
+            only = QString::fromLocal8Bit(argv[++arg]).split(u',', Qt::SkipEmptyParts);
+        else
+            numbers.push_back(argv[arg]);
     }
-    const int count = loadOnly ? 0 : numbers.size() > 0 ? std::atoi(numbers[0]) : 10000;
+    const int count = !only.isEmpty() ? 0 : numbers.size() > 0 ? std::atoi(numbers[0]) : 10000;
     const int longRows = numbers.size() > 1 ? std::atoi(numbers[1]) : 100000;
     const int rounds = numbers.size() > 2 ? std::atoi(numbers[2]) : 3;
     QTemporaryDir root;
@@ -352,7 +361,7 @@ int main(int argc, char **argv)
         BenchNames(window, paths);
     }
     if (longRows > 0)
-        BenchLongList(window, root.path() + u"/long"_s, longRows, rounds, loadOnly);
+        BenchLongList(window, root.path() + u"/long"_s, longRows, rounds, only);
 
     delete &window;
     return 0;

@@ -333,6 +333,8 @@ TEST_F(ItemListTest, RemovingManyRowsKeepsTheOthersAsTheyWere)
         {"Remove missing, scattered, selection kept", [](int i) { return i % 4 == 1; },
             [](int i) { return i % 7 == 2 || i % 5 == 0; }},
         {"Remove missing, one run", [](int i) { return i % 2 == 0; }, [](int i) { return i >= 50 && i < 60; }},
+        {"Remove missing, scattered, none of them selected", [](int i) { return i % 4 == 1; },
+            [](int i) { return i % 4 == 3; }},
     };
     for (const Case &c : cases) {
         refill();
@@ -345,6 +347,11 @@ TEST_F(ItemListTest, RemovingManyRowsKeepsTheOthersAsTheyWere)
             if (!goes)
                 expected << before[i];
         }
+        bool selectedGo = false;
+        for (int i = 0; i < before.size(); ++i)
+            selectedGo = selectedGo || (before[i].selected && (c.gone ? c.gone(i) : true));
+        int changes = 0;
+        const QMetaObject::Connection counting = QObject::connect(list, &Listbox::Change, [&changes] { ++changes; });
         if (c.gone) {
             for (int i = 0; i < paths.size(); ++i) {
                 if (c.gone(i)) {
@@ -360,6 +367,9 @@ TEST_F(ItemListTest, RemovingManyRowsKeepsTheOthersAsTheyWere)
         } else {
             window->RemoveItems();
         }
+        QObject::disconnect(counting);
+        // The selection changed, as far as anyone listening can tell, exactly when selected rows went.
+        EXPECT_EQ(changes > 0, selectedGo) << c.what;
         EXPECT_TRUE(same(snapshot(), expected)) << c.what;
         EXPECT_EQ(CountLine(), u"%1 item%2 for shredding"_s.arg(expected.size()).arg(expected.size() == 1 ? u""_s : u"s"_s))
             << c.what;

@@ -3,8 +3,11 @@
 #include "framework/FolderItem.h"
 #include "framework/QuietStat.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +16,9 @@ namespace {
 
 // Folders kept open at once: a list spread over more folders reopens them now and then.
 constexpr qsizetype kFoldersHeld = 64;
+// A folder is read once this many of its items have been asked about: reading a large
+// folder for a few of its items would cost more than looking at them.
+constexpr int kReadAfter = 32;
 
 } // namespace
 
@@ -23,45 +29,105 @@ ExistenceCheck::~ExistenceCheck()
 
 void ExistenceCheck::CloseAll()
 {
-    for (const int fd : std::as_const(m_folders)) {
-        if (fd >= 0)
-            ::close(fd);
+    for (const Folder &folder : std::as_const(m_folders)) {
+        if (folder.fd >= 0)
+            ::close(folder.fd);
     }
     m_folders.clear();
 }
 
-int ExistenceCheck::FolderFd(const QByteArray &folder)
+ExistenceCheck::Folder &ExistenceCheck::FolderOf(const QByteArray &path, qsizetype slash)
 {
-    const auto held = m_folders.constFind(folder);
-    if (held != m_folders.constEnd())
+    // The folder's path is looked up where it lies in the item's: most items are found in a
+    // folder already open, and no copy of its path is made for them.
+    const qsizetype length = slash == 0 ? 1 : slash;
+    const auto held = m_folders.find(QByteArray::fromRawData(path.constData(), length));
+    if (held != m_folders.end())
         return *held;
     if (m_folders.size() >= kFoldersHeld)
         CloseAll();
+    const QByteArray folderPath(path.constData(), length);
     // Followed as stat follows it: a link to a folder leads to the folder.
+    Folder folder;
+    do {
+        folder.fd = ::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } while (folder.fd < 0 && errno == EINTR);
+    if (folder.fd < 0)
+        folder.fd = -errno;
+    return *m_folders.insert(folderPath, std::move(folder));
+}
+
+bool ExistenceCheck::Holds(Folder &folder, const char *name)
+{
+    if (!folder.read) {
+        if (++folder.asked != kReadAfter)
+            return false;
+        ReadNames(folder);
+    }
+    const char *names = folder.names.constData();
+    const auto at = std::lower_bound(folder.starts.cbegin(), folder.starts.cend(), name,
+        [names](qsizetype start, const char *wanted) { return std::strcmp(names + start, wanted) < 0; });
+    return at != folder.starts.cend() && std::strcmp(names + *at, name) == 0;
+}
+
+void ExistenceCheck::ReadNames(Folder &folder)
+{
+    // A name read from the folder is as good as a look at it only where a look would pass
+    // the folder; elsewhere every item is looked at.
+    if (::faccessat(folder.fd, ".", X_OK, AT_EACCESS) != 0)
+        return;
     int fd;
     do {
-        fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        fd = ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        fd = -errno;
-    m_folders.insert(folder, fd);
-    return fd;
+        return;
+    alignas(dirent64) char buffer[32768];
+    bool complete = false;
+    for (;;) {
+        const ssize_t size = ::getdents64(fd, buffer, sizeof buffer);
+        if (size < 0 && errno == EINTR)
+            continue;
+        complete = size == 0;
+        if (size <= 0)
+            break;
+        for (ssize_t at = 0; at < size;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            folder.starts.push_back(folder.names.size());
+            folder.names.append(entry->d_name, static_cast<qsizetype>(std::strlen(entry->d_name)) + 1);
+        }
+    }
+    ::close(fd);
+    if (!complete) {
+        folder.names.clear();
+        folder.starts.clear();
+        return;
+    }
+    const char *names = folder.names.constData();
+    std::sort(folder.starts.begin(), folder.starts.end(),
+        [names](qsizetype a, qsizetype b) { return std::strcmp(names + a, names + b) < 0; });
+    folder.read = true;
 }
 
 int ExistenceCheck::Look(const QByteArray &nativePath)
 {
-    const std::optional<FolderItem> item = FolderItem::FromNativePath(nativePath);
-    if (!item)
+    const QByteArray path = FolderItem::NormalPath(nativePath);
+    if (path.isEmpty())
         return ENOENT;
-    const QByteArray path = item->NativePath();
     if (path == "/")
         return 0;
     const qsizetype slash = path.lastIndexOf('/');
-    const int folder = FolderFd(slash == 0 ? QByteArray("/") : path.left(slash));
-    if (folder < 0)
-        return -folder;
+    Folder &folder = FolderOf(path, slash);
+    if (folder.fd < 0)
+        return -folder.fd;
+    const char *name = path.constData() + slash + 1;
+    // A name not found is looked at all the same: the file system may take names that differ
+    // in letter case for one.
+    if (Holds(folder, name))
+        return 0;
     struct stat st;
-    return QuietStat(folder, path.constData() + slash + 1, AT_SYMLINK_NOFOLLOW, st) ? 0 : errno;
+    return QuietStat(folder.fd, name, AT_SYMLINK_NOFOLLOW, st) ? 0 : errno;
 }
 
 bool ExistenceCheck::Exists(const QByteArray &nativePath)

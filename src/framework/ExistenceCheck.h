@@ -3,12 +3,15 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <vector>
+
 // Answers, for many paths one after the other, whether the item at each exists: the answer
 // of GetExistingTrueFolderItem (the item itself, a link not followed; the folders on the way
 // followed). Each folder is opened once and its items are looked at through it, so a long
 // list of items from a few folders costs one short look an item rather than a walk down
-// every path. Meant for one pass over a list: a folder replaced meanwhile is still the one
-// opened.
+// every path; a folder asked about many times is read once, and a name found in it needs no
+// look of its own. Meant for one pass over a list: a folder replaced meanwhile is still the
+// one opened, and a folder read holds the names it had then.
 class ExistenceCheck {
 public:
     ExistenceCheck() = default;
@@ -24,11 +27,24 @@ public:
     bool Gone(const QByteArray &nativePath);
 
 private:
+    struct Folder {
+        // The folder open, or minus the error when it cannot be opened as a folder.
+        int fd = -1;
+        int asked = 0;
+        bool read = false;
+        // Its names as read, each followed by '\0', and where each begins, in name order.
+        QByteArray names;
+        std::vector<qsizetype> starts;
+    };
+
     // What looking at the item gave: 0 when it exists, else the error.
     int Look(const QByteArray &nativePath);
-    // The folder open, or minus the error when it cannot be opened as a folder.
-    int FolderFd(const QByteArray &folder);
+    // The folder of the item at path, whose last "/" is at slash.
+    Folder &FolderOf(const QByteArray &path, qsizetype slash);
+    // Whether the folder, read once it has been asked about often enough, holds the name.
+    bool Holds(Folder &folder, const char *name);
+    static void ReadNames(Folder &folder);
     void CloseAll();
 
-    QHash<QByteArray, int> m_folders;
+    QHash<QByteArray, Folder> m_folders;
 };

@@ -27,11 +27,31 @@ std::function<int(const FolderItem &)> g_deleteFailureHook;
 
 // The path with "//" taken as "/" and without a trailing "/"; empty when a component is "."
 // or "..", which would make the path name another item than its text shows.
+// Whether the path has a component after every "/" and none of them is "." or "..": looked
+// for in one pass, as a long list asks it of every row.
+bool WrittenAsItShould(const QByteArray &path)
+{
+    const char *text = path.constData();
+    const qsizetype size = path.size();
+    if (size <= 1)
+        return false;
+    for (qsizetype at = 0; at < size; ++at) {
+        if (text[at] != '/')
+            continue;
+        const qsizetype rest = size - at - 1;
+        const char *next = text + at + 1;
+        if (rest == 0 || next[0] == '/')
+            return false;
+        if (next[0] == '.' && (rest == 1 || next[1] == '/' || (next[1] == '.' && (rest == 2 || next[2] == '/'))))
+            return false;
+    }
+    return true;
+}
+
 QByteArray Normalised(const QByteArray &path)
 {
     // Most paths are written as they should be: those are kept as they are.
-    if (path.size() > 1 && !path.endsWith('/') && !path.contains("//") && !path.contains("/./")
-        && !path.contains("/../") && !path.endsWith("/.") && !path.endsWith("/.."))
+    if (WrittenAsItShould(path))
         return path;
     QByteArray normal("/");
     for (const QByteArray &component : path.split('/')) {
@@ -79,11 +99,16 @@ FolderItem::FolderItem(std::shared_ptr<HeldFolder> folder, QByteArray name)
 {
 }
 
-std::optional<FolderItem> FolderItem::FromNativePath(const QByteArray &path)
+QByteArray FolderItem::NormalPath(const QByteArray &path)
 {
     if (!path.startsWith('/') || path.contains('\0'))
-        return std::nullopt;
-    QByteArray normal = Normalised(path);
+        return QByteArray();
+    return Normalised(path);
+}
+
+std::optional<FolderItem> FolderItem::FromNativePath(const QByteArray &path)
+{
+    QByteArray normal = NormalPath(path);
     if (normal.isEmpty())
         return std::nullopt;
     return FolderItem(std::move(normal));

@@ -66,6 +66,8 @@ public:
     // An absolute path; a trailing "/" is dropped and "//" counts as "/". Relative or empty
     // paths, and paths with a "." or ".." component, give no item.
     static std::optional<FolderItem> FromNativePath(const QByteArray &path);
+    // The path of the item FromNativePath gives, empty when it gives none.
+    static QByteArray NormalPath(const QByteArray &path);
     static std::optional<FolderItem> FromPath(const QString &path);
 
     QByteArray NativePath() const;

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -210,13 +211,8 @@ void Listbox::RemoveRows(const std::function<bool(int row)> &which)
     // one run at a time, many scattered rows are first gathered at the end, behind the rows
     // that stay, and then go together.
     constexpr int kFewRuns = 16;
-    if (runs > kFewRuns) {
-        std::vector<int> rank(goes.begin(), goes.end());
-        if (ArrangeRows(rank)) {
-            model()->removeRows(count - going, going);
-            return;
-        }
-    }
+    if (runs > kFewRuns && RemoveScatteredRows(goes, going))
+        return;
     for (int row = count - 1; row >= 0;) {
         if (!goes[row]) {
             --row;
@@ -229,6 +225,75 @@ void Listbox::RemoveRows(const std::function<bool(int row)> &which)
     }
 }
 
+bool Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
+{
+    // Qt follows each selected row through a reorder and a removal one persistent index at
+    // a time, which costs more than all the rest with many rows selected. The selection is
+    // set aside meanwhile and given back to the rows that stay in one go. Both happen
+    // unannounced: each row keeps its own mark of being selected (what Selected reads), and
+    // for every row that stays the mark is right again afterwards.
+    const int count = ListCount();
+    std::vector<bool> staySelected;
+    staySelected.reserve(static_cast<size_t>(count - going));
+    bool selectedGo = false;
+    // One pass over the rows, which lie all over memory in a long list: each ranked (the
+    // rows that go behind the others) and its mark read.
+    for (int row = 0; row < count; ++row) {
+        QTreeWidgetItem *item = topLevelItem(row);
+        if (item->type() != QTreeWidgetItem::UserType)
+            return false;
+        static_cast<ListboxRow *>(item)->SetRank(goes[row] ? 1 : 0);
+        if (goes[row])
+            selectedGo = selectedGo || item->isSelected();
+        else
+            staySelected.push_back(item->isSelected());
+    }
+    QItemSelectionModel *selection = selectionModel();
+    {
+        const QSignalBlocker unannounced(selection);
+        selection->clearSelection();
+    }
+    SortRowsByRank();
+    model()->removeRows(ListCount() - going, going);
+    {
+        const QSignalBlocker unannounced(selection);
+        SelectRows(staySelected);
+    }
+    viewport()->update();
+    // What the selection did in the end: selected rows went, or nothing changed.
+    if (selectedGo)
+        emit itemSelectionChanged();
+    return true;
+}
+
+void Listbox::SelectRows(const std::vector<bool> &selected)
+{
+    const int last = columnCount() - 1;
+    const int count = static_cast<int>(selected.size());
+    qsizetype runs = 0;
+    for (int row = 0; row < count; ++row)
+        runs += selected[row] && (row == 0 || !selected[row - 1]) ? 1 : 0;
+    if (runs == 0)
+        return;
+    QItemSelection rows;
+    // Made to its size at once: a range moved as the list grows is copied, index by index.
+    rows.reserve(runs);
+    for (int row = 0; row < count;) {
+        if (!selected[row]) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        while (row < count && selected[row])
+            ++row;
+        rows.append(QItemSelectionRange(model()->index(first, 0), model()->index(row - 1, last)));
+    }
+    selectionModel()->select(rows, QItemSelectionModel::Select);
+    // Settled at once, as a selection that follows its rows through a change is: a
+    // Shift+click afterwards adds to it rather than replacing it.
+    selectionModel()->select(QItemSelection(), QItemSelectionModel::Select);
+}
+
 void Listbox::DeleteAllRows()
 {
     clear();
@@ -236,7 +301,10 @@ void Listbox::DeleteAllRows()
 
 QString Listbox::Cell(int row, int column) const
 {
-    return Row(row)->text(column);
+    const QTreeWidgetItem *item = Row(row);
+    if (item->type() == QTreeWidgetItem::UserType)
+        return static_cast<const ListboxRow *>(item)->Text(column);
+    return item->text(column);
 }
 
 void Listbox::SetCell(int row, int column, const QString &text)
@@ -529,16 +597,28 @@ void Listbox::SortRows(int column, Qt::SortOrder order)
 
 bool Listbox::ArrangeRows(const std::vector<int> &rank)
 {
+    if (!RankRows(rank))
+        return false;
+    SortRowsByRank();
+    return true;
+}
+
+bool Listbox::RankRows(const std::vector<int> &rank)
+{
     for (int row = 0; row < ListCount(); ++row) {
-        if (topLevelItem(row)->type() != QTreeWidgetItem::UserType)
+        QTreeWidgetItem *item = topLevelItem(row);
+        if (item->type() != QTreeWidgetItem::UserType)
             return false;
+        static_cast<ListboxRow *>(item)->SetRank(rank[row]);
     }
-    for (int row = 0; row < ListCount(); ++row)
-        static_cast<ListboxRow *>(topLevelItem(row))->SetRank(rank[row]);
+    return true;
+}
+
+void Listbox::SortRowsByRank()
+{
     ListboxRow::SetOrderingByRank(true);
     const auto byKeyAgain = qScopeGuard([] { ListboxRow::SetOrderingByRank(false); });
     model()->sort(0, Qt::AscendingOrder);
-    return true;
 }
 
 void Listbox::AcceptFileDrop(const QString &fileType)

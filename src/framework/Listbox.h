@@ -140,6 +140,15 @@ private:
     // one change of the list's layout, which keeps the selection; false when some row was not
     // made by AddRow and so holds no rank.
     bool ArrangeRows(const std::vector<int> &rank);
+    // ArrangeRows in two steps: each row given its rank, false for a row not made by AddRow;
+    // then the rows put in the order of their ranks.
+    bool RankRows(const std::vector<int> &rank);
+    void SortRowsByRank();
+    // Removes the rows that go (goes[row]) by gathering them behind the others; false, and
+    // nothing done, when the rows cannot be arranged.
+    bool RemoveScatteredRows(const std::vector<bool> &goes, int going);
+    // Adds the rows (selected[row]) to the selection, each run of rows as one range.
+    void SelectRows(const std::vector<bool> &selected);
     int RowOf(const QTreeWidgetItem *item) const;
     QString KeyOf(const QTreeWidgetItem *item) const;
     QString SharedText(int column, const QString &text);
