@@ -25,8 +25,6 @@ namespace {
 
 std::function<int(const FolderItem &)> g_deleteFailureHook;
 
-// The path with "//" taken as "/" and without a trailing "/"; empty when a component is "."
-// or "..", which would make the path name another item than its text shows.
 // Whether the path has a component after every "/" and none of them is "." or "..": looked
 // for in one pass, as a long list asks it of every row.
 bool WrittenAsItShould(const QByteArray &path)
@@ -48,6 +46,8 @@ bool WrittenAsItShould(const QByteArray &path)
     return true;
 }
 
+// The path with "//" taken as "/" and without a trailing "/"; empty when a component is "."
+// or "..", which would make the path name another item than its text shows.
 QByteArray Normalised(const QByteArray &path)
 {
     // Most paths are written as they should be: those are kept as they are.
