@@ -9,14 +9,6 @@ size_t KeyHash(const QString &key)
 
 } // namespace
 
-void RowKeyIndex::Insert(const void *row, const QString &key)
-{
-    Remove(row);
-    const size_t hash = KeyHash(key);
-    m_hashOf.insert(row, hash);
-    m_rows.insert(hash, row);
-}
-
 void RowKeyIndex::Remove(const void *row)
 {
     const auto found = m_hashOf.constFind(row);
@@ -28,7 +20,7 @@ void RowKeyIndex::Remove(const void *row)
 
 void RowKeyIndex::Update(const void *row, const QString &key)
 {
-    // Every row added comes here once: it is looked up once, not again to be inserted.
+    // A row new to the index, or one whose cells changed: looked up once either way.
     const size_t hash = KeyHash(key);
     const auto found = m_hashOf.find(row);
     if (found == m_hashOf.end()) {

@@ -11,9 +11,8 @@
 // opaque handle that stays the same while the row lives, whatever its position.
 class RowKeyIndex {
 public:
-    void Insert(const void *row, const QString &key);
     void Remove(const void *row);
-    // The row's cells changed: its key is made anew.
+    // Indexes a row new to the index, or one whose cells changed, by its key.
     void Update(const void *row, const QString &key);
     void Clear();
     // The rows that may have the key: all that have it, and rarely one whose key only hashes
