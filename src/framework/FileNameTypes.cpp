@@ -18,12 +18,20 @@ bool HasWildcard(QStringView pattern)
 // The database's answer for a name that no pattern matches.
 const QString kDefaultType = u"application/octet-stream"_s;
 
-// Letter case folded one character at a time, as the expression matches without regard to it.
+// Letter case folded one character at a time, as the expression matches without regard to it,
+// into a string that may be reused from one name to the next.
+void FoldInto(QStringView text, QString &folded)
+{
+    folded.resize(text.size());
+    QChar *out = folded.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = text[i].toCaseFolded();
+}
+
 QString Folded(QStringView text)
 {
-    QString folded(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        folded[i] = text[i].toCaseFolded();
+    QString folded;
+    FoldInto(text, folded);
     return folded;
 }
 
@@ -176,18 +184,14 @@ bool FileNameTypes::MayMatchWildcard(const QString &fileName) const
     if (fileName.isEmpty())
         return !m_hints.isEmpty();
     // Most names end with a character that rules most patterns out: the whole name is folded
-    // only for a pattern that the last character leaves.
-    // It is folded into the same buffer each time.
+    // only for a pattern that the last character leaves, into the same buffer each time.
     const QChar last = fileName.back().toCaseFolded();
     bool folded = false;
     return std::any_of(m_hints.cbegin(), m_hints.cend(), [&](const WildcardHint &hint) {
         if (!hint.lastCharacters.isEmpty() && !hint.lastCharacters.contains(last))
             return false;
         if (!folded) {
-            m_folded.resize(fileName.size());
-            QChar *out = m_folded.data();
-            for (qsizetype i = 0; i < fileName.size(); ++i)
-                out[i] = fileName[i].toCaseFolded();
+            FoldInto(fileName, m_folded);
             folded = true;
         }
         return hint.runBegins ? m_folded.startsWith(hint.run) : m_folded.contains(hint.run);
