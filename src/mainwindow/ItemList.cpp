@@ -43,6 +43,12 @@ QPixmap RowPicture(const QPixmap &icon, const QPixmap &mask)
     return *held;
 }
 
+// What a heading click orders the rows by, whichever heading: the folder, then the name.
+QString SortText(const Listbox *list, int row)
+{
+    return list->Cell(row, kLocation) + list->Cell(row, kName);
+}
+
 } // namespace
 
 QString MainWindow::DuplicateKey(const QString &itemPath, const QByteArray &nativePath)
@@ -289,14 +295,12 @@ bool MainWindow::Listbox1_CellBackgroundPaint(Graphics &g, int row, int column)
 
 QString MainWindow::Listbox1_SortKey(int row) const
 {
-    return TextSortKey(Listbox1()->Cell(row, kLocation) + Listbox1()->Cell(row, kName));
+    return TextSortKey(SortText(Listbox1(), row));
 }
 
 bool MainWindow::Listbox1_CompareRows(int row1, int row2, int column, int &result)
 {
     Q_UNUSED(column);
-    const QString key1 = Listbox1()->Cell(row1, kLocation) + Listbox1()->Cell(row1, kName);
-    const QString key2 = Listbox1()->Cell(row2, kLocation) + Listbox1()->Cell(row2, kName);
-    result = TextCompare(key1, key2);
+    result = TextCompare(SortText(Listbox1(), row1), SortText(Listbox1(), row2));
     return true;
 }
