@@ -28,6 +28,21 @@ void FoldInto(QStringView text, QString &folded)
         out[i] = text[i].toCaseFolded();
 }
 
+// The name in lower case, into a string reused from one name to the next, for a name of ASCII
+// characters alone, whose lower case is also their folded case; false for any other name.
+bool AsciiLowerInto(QStringView text, QString &lower)
+{
+    lower.resize(text.size());
+    QChar *out = lower.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return false;
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c);
+    }
+    return true;
+}
+
 QString Folded(QStringView text)
 {
     QString folded;
@@ -177,7 +192,7 @@ void FileNameTypes::AddWildcardHint(const QString &pattern)
     m_hints << hint;
 }
 
-bool FileNameTypes::MayMatchWildcard(const QString &fileName) const
+bool FileNameTypes::MayMatchWildcard(const QString &fileName, const QString *folded) const
 {
     if (!m_hintsComplete)
         return true;
@@ -185,29 +200,34 @@ bool FileNameTypes::MayMatchWildcard(const QString &fileName) const
         return !m_hints.isEmpty();
     // Most names end with a character that rules most patterns out: the whole name is folded
     // only for a pattern that the last character leaves, into the same buffer each time.
-    const QChar last = fileName.back().toCaseFolded();
-    bool folded = false;
+    const QChar last = folded ? folded->back() : fileName.back().toCaseFolded();
     return std::any_of(m_hints.cbegin(), m_hints.cend(), [&](const WildcardHint &hint) {
         if (!hint.lastCharacters.isEmpty() && !hint.lastCharacters.contains(last))
             return false;
         if (!folded) {
             FoldInto(fileName, m_folded);
-            folded = true;
+            folded = &m_folded;
         }
-        return hint.runBegins ? m_folded.startsWith(hint.run) : m_folded.contains(hint.run);
+        return hint.runBegins ? folded->startsWith(hint.run) : folded->contains(hint.run);
     });
 }
 
-bool FileNameTypes::MatchesOtherPattern(const QString &fileName, const QString &lower) const
+bool FileNameTypes::MatchesOtherPattern(const QString &fileName, const QString &lower, bool lowerIsFolded) const
 {
     return m_names.contains(lower)
-        || (m_wildcards && MayMatchWildcard(fileName) && m_wildcards->match(fileName).hasMatch());
+        || (m_wildcards && MayMatchWildcard(fileName, lowerIsFolded ? &lower : nullptr)
+            && m_wildcards->match(fileName).hasMatch());
 }
 
 QString FileNameTypes::TypeOf(const QString &fileName)
 {
-    const QString lower = fileName.toLower();
-    const bool other = MatchesOtherPattern(fileName, lower);
+    // Every row of a long list asks for its name's type: the lower case of a plain name is
+    // made in place, without a new string each time.
+    const bool ascii = AsciiLowerInto(fileName, m_lower);
+    if (!ascii)
+        m_lower = fileName.toLower();
+    const QString &lower = m_lower;
+    const bool other = MatchesOtherPattern(fileName, lower, ascii);
     // A few capitals have a lower case two characters long (U+0130, "İ"): the lower-cased
     // name's places are then not the name's own, and the database is asked itself.
     if (other || lower.size() != fileName.size())

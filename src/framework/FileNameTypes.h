@@ -24,13 +24,15 @@ private:
     // Where the longest ending of the lower-cased name that a simple pattern ("*.tar.gz")
     // names begins; -1 when there is none.
     qsizetype KnownEndingAt(const QString &lower) const;
-    // Whether the name (lower: the same lower-cased) is matched by a whole-name pattern
-    // ("Makefile") or a wildcard one ("README*", "*~"), which the ending alone does not decide.
-    bool MatchesOtherPattern(const QString &fileName, const QString &lower) const;
+    // Whether the name (lower: the same lower-cased, which may also be its folded case) is
+    // matched by a whole-name pattern ("Makefile") or a wildcard one ("README*", "*~"), which
+    // the ending alone does not decide.
+    bool MatchesOtherPattern(const QString &fileName, const QString &lower, bool lowerIsFolded = false) const;
     // Whether some wildcard pattern may match the name: a name that lacks the longest run of
     // plain characters of every pattern, or ends with a character none of them can end with,
     // needs no regular expression (which costs more than all the rest of finding its type).
-    bool MayMatchWildcard(const QString &fileName) const;
+    // The name's folded case is given where it is known already.
+    bool MayMatchWildcard(const QString &fileName, const QString *folded = nullptr) const;
     void AddWildcardHint(const QString &pattern);
 
     QMimeDatabase m_database;
@@ -52,8 +54,9 @@ private:
     QList<WildcardHint> m_hints;
     // A pattern was too unusual to tell what it needs: every name is tried against them all.
     bool m_hintsComplete = true;
-    // The name MayMatchWildcard last folded.
+    // The name MayMatchWildcard last folded, and the name TypeOf last lower-cased.
     mutable QString m_folded;
+    QString m_lower;
     // The type of each ending asked for so far; empty when a stand-in name with the ending
     // would itself match another pattern, and the database is asked for each name.
     QHash<QString, QString> m_typeOfEnding;

@@ -14,8 +14,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // One picture per icon name and size: lists of thousands of items share a handful of types.
-QHash<QString, QPixmap> g_icons;
-QHash<QString, QPixmap> g_masks;
+// The key is the name and the size as they are, with no text made of them for every row.
+using IconKey = std::pair<QString, int>;
+QHash<IconKey, QPixmap> g_icons;
+QHash<IconKey, QPixmap> g_masks;
 QHash<QString, QString> g_iconNameOfType;
 
 // The icon and its mask are asked for one right after the other for the same item: the
@@ -54,7 +56,7 @@ QString IconName(const FolderItem &item)
 
 QPixmap ThemeIcon(const QString &name, int width)
 {
-    const QString key = name + u'@' + QString::number(width);
+    const IconKey key{name, width};
     const auto held = g_icons.constFind(key);
     if (held != g_icons.constEnd())
         return *held;
@@ -82,7 +84,7 @@ QPixmap IconMaskMBS(const FolderItem &item, int width, int windowsFlags)
 {
     Q_UNUSED(windowsFlags);
     const QString name = IconName(item);
-    const QString key = name + u'@' + QString::number(width);
+    const IconKey key{name, width};
     const auto held = g_masks.constFind(key);
     if (held != g_masks.constEnd())
         return *held;
