@@ -221,6 +221,10 @@ QByteArray FolderItem::NativeName() const
 
 QString FolderItem::Name() const
 {
+    // Decoded where it lies in the path, as QFile::decodeName would: a long list asks every
+    // item's name, and a copy of its bytes first would cost as much as the decoding.
+    if (!m_folder && m_path != "/")
+        return QString::fromLocal8Bit(QByteArrayView(m_path).sliced(m_path.lastIndexOf('/') + 1));
     return QFile::decodeName(NativeName());
 }
 

@@ -98,8 +98,10 @@ bool MainWindow::AddItemRow(const FolderItem &given)
     const QString path = item.AbsolutePath();
     const QString location = GetFolderName(path, true);
     const QString displayName = item.DisplayName();
-    // The row keeps the file system's bytes when its name is the item's own.
-    const QByteArray nativePath = displayName == item.Name() ? item.NativePath() : QByteArray();
+    // The row keeps the file system's bytes when its name is the item's own: for every item
+    // but the root, whose name shows as "File System".
+    const QByteArray itemNativePath = item.NativePath();
+    const QByteArray nativePath = itemNativePath != "/" ? itemNativePath : QByteArray();
     // The ItemPath the row will rebuild: the item's path without the folder's final separator,
     // and for the root, which shows as "File System", that name's path.
     const QString rowItemPath = MakeFullFolderAndName(location, displayName);
