@@ -189,6 +189,10 @@ void FileNameTypes::AddWildcardHint(const QString &pattern)
     hint.run = Folded(hint.run);
     if (anyLast)
         hint.lastCharacters.clear();
+    for (const QChar c : std::as_const(hint.lastCharacters)) {
+        if (c.unicode() < hint.lastAscii.size())
+            hint.lastAscii.set(c.unicode());
+    }
     m_hints << hint;
 }
 
@@ -202,7 +206,9 @@ bool FileNameTypes::MayMatchWildcard(const QString &fileName, const QString *fol
     // only for a pattern that the last character leaves, into the same buffer each time.
     const QChar last = folded ? folded->back() : fileName.back().toCaseFolded();
     return std::any_of(m_hints.cbegin(), m_hints.cend(), [&](const WildcardHint &hint) {
-        if (!hint.lastCharacters.isEmpty() && !hint.lastCharacters.contains(last))
+        if (!hint.lastCharacters.isEmpty()
+            && !(last.unicode() < hint.lastAscii.size() ? hint.lastAscii.test(last.unicode())
+                                                        : hint.lastCharacters.contains(last)))
             return false;
         if (!folded) {
             FoldInto(fileName, m_folded);

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <bitset>
 #include <optional>
 
 // The MIME type of a file by its name alone, the answer of the MIME database given quickly.
@@ -50,6 +51,8 @@ private:
         QString run;
         bool runBegins = false;
         QString lastCharacters;
+        // The ASCII ones among them, one bit each: every name's last character is looked up.
+        std::bitset<128> lastAscii;
     };
     QList<WildcardHint> m_hints;
     // A pattern was too unusual to tell what it needs: every name is tried against them all.

@@ -22,15 +22,14 @@ void RowKeyIndex::Update(const void *row, const QString &key)
 {
     // A row new to the index, or one whose cells changed: looked up once either way.
     const size_t hash = KeyHash(key);
-    const auto found = m_hashOf.find(row);
-    if (found == m_hashOf.end()) {
-        m_hashOf.insert(row, hash);
-    } else {
-        if (*found == hash)
+    const qsizetype before = m_hashOf.size();
+    size_t &indexed = m_hashOf[row];
+    if (m_hashOf.size() == before) {
+        if (indexed == hash)
             return;
-        m_rows.remove(*found, row);
-        *found = hash;
+        m_rows.remove(indexed, row);
     }
+    indexed = hash;
     m_rows.insert(hash, row);
 }
 
