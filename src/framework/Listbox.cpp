@@ -82,6 +82,7 @@ Listbox::~Listbox()
 {
     // The rows go with the base class, after this class's members: no index to keep then.
     disconnect(model(), nullptr, this, nullptr);
+    qDeleteAll(std::exchange(m_added, {}));
 }
 
 void Listbox::SetColumnCount(int count)
@@ -158,10 +159,39 @@ void Listbox::resizeEvent(QResizeEvent *event)
 
 QTreeWidgetItem *Listbox::Row(int row) const
 {
-    QTreeWidgetItem *item = row >= 0 ? topLevelItem(row) : nullptr;
+    const int listed = topLevelItemCount();
+    QTreeWidgetItem *item = row < 0 ? nullptr
+        : row < listed             ? topLevelItem(row)
+        : row - listed < m_added.size() ? m_added.at(row - listed)
+                                        : nullptr;
     if (!item)
         throw OutOfBoundsException("row index out of bounds");
     return item;
+}
+
+int Listbox::ListCount() const
+{
+    InsertAddedRows();
+    return topLevelItemCount();
+}
+
+void Listbox::InsertAddedRows() const
+{
+    if (m_added.isEmpty())
+        return;
+    const QList<QTreeWidgetItem *> added = std::exchange(m_added, {});
+    for (QTreeWidgetItem *item : added)
+        static_cast<ListboxRow *>(item)->SetAddedTo(nullptr);
+    // Each row waits to be indexed since it was added, and is told of its changes since.
+    const bool indexed = std::exchange(const_cast<Listbox *>(this)->m_addedIndexed, true);
+    const_cast<Listbox *>(this)->addTopLevelItems(added);
+    const_cast<Listbox *>(this)->m_addedIndexed = indexed;
+}
+
+bool Listbox::event(QEvent *event)
+{
+    InsertAddedRows();
+    return Control<QTreeWidget>::event(event);
 }
 
 void Listbox::AddRow(const QString &firstCell)
@@ -178,16 +208,33 @@ void Listbox::AddRow(const QString &firstCell)
     if (isVisible()
         && (!m_drawnWhileAdding.isValid() || (readClock && m_drawnWhileAdding.elapsed() >= kDrawWhileAddingMs))) {
         m_drawnWhileAdding.start();
+        InsertAddedRows();
         repaint();
     }
+    // Each row taken into the list on its own costs a change of the list, which every view of
+    // it and the selection follow: rows added one after another are taken in together.
     auto *item = new ListboxRow(firstCell);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-    addTopLevelItem(item);
-    m_lastIndex = topLevelItemCount() - 1;
+    item->SetAddedTo(this);
+    m_added.append(item);
+    if (m_rowKey)
+        m_unindexed.append(item);
+    m_lastIndex = topLevelItemCount() + static_cast<int>(m_added.size()) - 1;
+    if (!m_insertAddedPosted) {
+        m_insertAddedPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_insertAddedPosted = false;
+                InsertAddedRows();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void Listbox::RemoveRow(int row)
 {
+    InsertAddedRows();
     delete Row(row);
 }
 
@@ -296,6 +343,7 @@ void Listbox::SelectRows(const std::vector<bool> &selected)
 
 void Listbox::DeleteAllRows()
 {
+    InsertAddedRows();
     clear();
 }
 
@@ -368,11 +416,13 @@ bool Listbox::Selected(int row) const
 
 void Listbox::SetSelected(int row, bool selected)
 {
+    InsertAddedRows();
     Row(row)->setSelected(selected);
 }
 
 int Listbox::SelCount() const
 {
+    InsertAddedRows();
     return static_cast<int>(selectedItems().size());
 }
 
@@ -385,12 +435,14 @@ bool Listbox::RaiseMenuAction(const QString &itemName)
 {
     if (!HandlesMenuAction(itemName))
         return false;
+    InsertAddedRows();
     selectAll();
     return true;
 }
 
 int Listbox::ListIndex() const
 {
+    InsertAddedRows();
     for (int row = 0; row < topLevelItemCount(); ++row) {
         if (topLevelItem(row)->isSelected())
             return row;
@@ -400,6 +452,7 @@ int Listbox::ListIndex() const
 
 int Listbox::ScrollPosition() const
 {
+    InsertAddedRows();
     const_cast<Listbox *>(this)->ShowPending();
     QTreeWidgetItem *top = itemAt(0, 0);
     return top ? indexOfTopLevelItem(top) : 0;
@@ -407,6 +460,7 @@ int Listbox::ScrollPosition() const
 
 void Listbox::SetScrollPosition(int row)
 {
+    InsertAddedRows();
     QTreeWidgetItem *item = row >= 0 ? topLevelItem(row) : nullptr;
     if (!item)
         return;
@@ -447,7 +501,7 @@ void Listbox::ConnectModel()
     const auto forgetRowNumbers = [this] { m_rowOf.clear(); };
     connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
         m_rowOf.clear();
-        if (!parent.isValid())
+        if (!parent.isValid() && !m_addedIndexed)
             IndexRows(first, last);
     });
     connect(
@@ -467,6 +521,8 @@ void Listbox::ConnectModel()
         m_rowOf.clear();
         m_index.Clear();
         m_unindexed.clear();
+        // Rows added and not yet taken in go with the others.
+        qDeleteAll(std::exchange(m_added, {}));
     });
     connect(rows, &QAbstractItemModel::modelReset, this, [this] {
         m_rowOf.clear();
@@ -495,8 +551,11 @@ QString Listbox::KeyOf(const QTreeWidgetItem *item) const
 
 void Listbox::RowChanged(const QTreeWidgetItem *item, bool keyChanged)
 {
-    if (item->treeWidget() != this)
-        return; // a row not yet in the list is indexed and drawn once it is inserted
+    // A row not yet in the list is indexed and drawn once it is inserted, but for one added
+    // here, which waits to be indexed already.
+    if (item->treeWidget() != this && !(item->type() == QTreeWidgetItem::UserType
+            && static_cast<const ListboxRow *>(item)->AddedTo() == this))
+        return;
     // A row just added is waiting already, and is filled cell by cell: it waits once.
     if (keyChanged && m_rowKey && !item->parent() && (m_unindexed.isEmpty() || m_unindexed.constLast() != item))
         m_unindexed.append(item);
@@ -510,6 +569,7 @@ void Listbox::RowChanged(const QTreeWidgetItem *item, bool keyChanged)
 
 bool Listbox::viewportEvent(QEvent *event)
 {
+    InsertAddedRows();
     if (event->type() == QEvent::Paint)
         m_drawAsked = false;
     return QTreeWidget::viewportEvent(event);
@@ -534,6 +594,7 @@ void Listbox::IndexPendingRows() const
 
 void Listbox::SetRowKey(std::function<QString(const QStringList &cells, const QVariant &tag)> key)
 {
+    InsertAddedRows();
     m_rowKey = std::move(key);
     m_index.Clear();
     m_unindexed.clear();
@@ -571,6 +632,7 @@ bool Listbox::RowLessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) co
 
 void Listbox::SortRows(int column, Qt::SortOrder order)
 {
+    InsertAddedRows();
     if (!m_sortKey) {
         sortItems(column, order);
         return;

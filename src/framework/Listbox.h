@@ -35,9 +35,13 @@ public:
     QString ColumnWidths() const { return m_columnWidths; }
     void SetColumnWidths(const QString &widths);
 
+    // Rows added one after another, with nothing else asked of the list in between but their
+    // cells, help tags, pictures, tags and HasRowWithKey, join the list together, in one change
+    // of it; the list takes them in before anything else reads or changes it, before any
+    // event reaches it, before it draws, and at the latest at the next pass of the event loop.
     void AddRow(const QString &firstCell);
     int LastIndex() const { return m_lastIndex; }
-    int ListCount() const { return topLevelItemCount(); }
+    int ListCount() const;
     void RemoveRow(int row);
     // Removes every row for which which(row) is true, asked of each row once, from the last
     // to the first, before any row goes. The rows that stay keep their order, selection and
@@ -113,6 +117,7 @@ signals:
     void CompareRows(int row1, int row2, int column, int &result, bool &handled);
 
 protected:
+    bool event(QEvent *event) override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -129,7 +134,10 @@ protected:
 private:
     friend class ListboxRow;
 
+    // A row of the list or one added and not yet taken in.
     QTreeWidgetItem *Row(int row) const;
+    // Takes the rows added since the last time into the list, in one change of it.
+    void InsertAddedRows() const;
     void ApplyColumnWidths();
     void ColumnResizedByUser();
     bool AcceptsFiles(const QDropEvent *event) const;
@@ -163,6 +171,12 @@ private:
 
     QString m_columnWidths;
     int m_lastIndex = -1;
+    // Rows made by AddRow that the list has not taken in yet, and whether a pass of the event
+    // loop is to take them in.
+    mutable QList<QTreeWidgetItem *> m_added;
+    bool m_insertAddedPosted = false;
+    // The rows being taken in were indexed as they were added.
+    bool m_addedIndexed = false;
     bool m_applyingWidths = false;
     bool m_requiresSelection = false;
     bool m_acceptsFiles = false;

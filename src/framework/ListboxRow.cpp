@@ -63,6 +63,8 @@ void ListboxRow::setData(int column, int role, const QVariant &value)
     // fields bypass: the list is told directly.
     if (auto *list = qobject_cast<Listbox *>(treeWidget()))
         list->RowChanged(this, keyChanged);
+    else if (m_addedTo)
+        m_addedTo->RowChanged(this, keyChanged);
 }
 
 bool ListboxRow::s_byRank = false;

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QTreeWidgetItem>
 
+class Listbox;
+
 // One row of a Listbox. It sorts by its list's CompareRows, and it holds what the list keeps
 // in a row (the texts and help tags of the first two columns, the picture and the tag) in
 // fields of its own: a tree item's general storage, a list of role and value pairs per
@@ -24,6 +26,11 @@ public:
     void SetRank(int rank) { m_rank = rank; }
     static void SetOrderingByRank(bool byRank) { s_byRank = byRank; }
 
+    // The list a row was added to and that has not taken it in yet, which is told of its
+    // changes meanwhile; nothing once it has.
+    void SetAddedTo(Listbox *list) { m_addedTo = list; }
+    Listbox *AddedTo() const { return m_addedTo; }
+
 private:
     static constexpr int kColumns = 2;
     static bool HasColumn(int column);
@@ -39,4 +46,5 @@ private:
     static bool s_byRank;
     QIcon m_picture;
     QVariant m_tag;
+    Listbox *m_addedTo = nullptr;
 };

@@ -105,12 +105,10 @@ bool MainWindow::AddItemRow(const FolderItem &given)
     // The ItemPath the row will rebuild: the item's path without the folder's final separator,
     // and for the root, which shows as "File System", that name's path.
     const QString rowItemPath = MakeFullFolderAndName(location, displayName);
-    if (list->ListCount() > 0) {
-        // The item is listed when a row has the ItemPath that its own row would rebuild. The
-        // list keeps its rows indexed by DuplicateKey; this asks the same as a walk over every row.
-        if (list->HasRowWithKey(DuplicateKey(rowItemPath, nativePath)))
-            return false;
-    }
+    // The item is listed when a row has the ItemPath that its own row would rebuild. The list
+    // keeps its rows indexed by DuplicateKey; this asks the same as a walk over every row.
+    if (list->HasRowWithKey(DuplicateKey(rowItemPath, nativePath)))
+        return false;
     list->AddRow(displayName);
     const int row = list->LastIndex();
     list->SetCell(row, kLocation, location);
