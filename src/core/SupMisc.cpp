@@ -54,9 +54,16 @@ QString GetFolderName(const QString &path, bool dropSeparator)
 
 QString MakeFullFolderAndName(const QString &folder, const QString &name)
 {
-    if (folder.endsWith(SepChar()))
-        return folder + name;
-    return folder + SepChar() + name;
+    // Made in one piece: every row of a long list rebuilds its path.
+    const QString sep = SepChar();
+    const bool separated = folder.endsWith(sep);
+    QString path;
+    path.reserve(folder.size() + (separated ? 0 : sep.size()) + name.size());
+    path += folder;
+    if (!separated)
+        path += sep;
+    path += name;
+    return path;
 }
 
 QString AnyString(const QString &text, int count)
