@@ -160,10 +160,11 @@ void Listbox::resizeEvent(QResizeEvent *event)
 QTreeWidgetItem *Listbox::Row(int row) const
 {
     const int listed = topLevelItemCount();
-    QTreeWidgetItem *item = row < 0 ? nullptr
-        : row < listed             ? topLevelItem(row)
-        : row - listed < m_added.size() ? m_added.at(row - listed)
-                                        : nullptr;
+    QTreeWidgetItem *item = nullptr;
+    if (row >= 0 && row < listed)
+        item = topLevelItem(row);
+    else if (row >= listed && row - listed < m_added.size())
+        item = m_added.at(row - listed);
     if (!item)
         throw OutOfBoundsException("row index out of bounds");
     return item;
