@@ -373,7 +373,27 @@ void Listbox::SetSelected(int row, bool selected)
 
 int Listbox::SelCount() const
 {
-    return static_cast<int>(selectedItems().size());
+    // The rows the selection's ranges cover, each once, rather than a list of every selected
+    // cell: after a change of a long list the toolbar asks for the count of thousands of
+    // scattered rows. Every row is selectable, enabled and shown, so every row covered counts.
+    const QItemSelection ranges = selectionModel()->selection();
+    std::vector<std::pair<int, int>> spans;
+    spans.reserve(static_cast<size_t>(ranges.size()));
+    for (const QItemSelectionRange &range : ranges) {
+        if (!range.parent().isValid())
+            spans.emplace_back(range.top(), range.bottom());
+    }
+    std::sort(spans.begin(), spans.end());
+    int count = 0;
+    int counted = -1; // the last row counted
+    for (const auto &[top, bottom] : spans) {
+        const int from = std::max(top, counted + 1);
+        if (bottom >= from) {
+            count += bottom - from + 1;
+            counted = bottom;
+        }
+    }
+    return count;
 }
 
 bool Listbox::HandlesMenuAction(const QString &itemName) const
