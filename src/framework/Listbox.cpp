@@ -208,11 +208,13 @@ void Listbox::RemoveRows(const std::function<bool(int row)> &which)
     if (going == 0)
         return;
     // Each removal costs the whole list (the selection, the rows below): a few runs of rows go
-    // one run at a time, many scattered rows are first gathered at the end, behind the rows
-    // that stay, and then go together.
+    // one run at a time, many scattered rows go with every row taken out of the list at once,
+    // the rows that stay put back together.
     constexpr int kFewRuns = 16;
-    if (runs > kFewRuns && RemoveScatteredRows(goes, going))
+    if (runs > kFewRuns) {
+        RemoveScatteredRows(goes, going);
         return;
+    }
     for (int row = count - 1; row >= 0;) {
         if (!goes[row]) {
             --row;
@@ -225,36 +227,55 @@ void Listbox::RemoveRows(const std::function<bool(int row)> &which)
     }
 }
 
-bool Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
+void Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
 {
-    // Qt follows each selected row through a reorder and a removal one persistent index at
-    // a time, which costs more than all the rest with many rows selected. The selection is
-    // set aside meanwhile and given back to the rows that stay in one go. Both happen
-    // unannounced: each row keeps its own mark of being selected (what Selected reads), and
-    // for every row that stays the mark is right again afterwards.
+    // Qt follows each selected row through a removal one persistent index at a time, and each
+    // removal moves every row below: the selection is set aside meanwhile and given back to
+    // the rows that stay in one go, and every row is taken out of the list at once and the
+    // rows that stay put back at once. All of it unannounced: each row keeps its own mark of
+    // being selected (what Selected reads), and for every row that stays the mark is right
+    // again afterwards; the current row stays, and the scroll position with it.
     const int count = ListCount();
     std::vector<bool> staySelected;
     staySelected.reserve(static_cast<size_t>(count - going));
     bool selectedGo = false;
-    // One pass over the rows, which lie all over memory in a long list: each ranked (the
-    // rows that go behind the others) and its mark read.
     for (int row = 0; row < count; ++row) {
-        QTreeWidgetItem *item = topLevelItem(row);
-        if (item->type() != QTreeWidgetItem::UserType)
-            return false;
-        static_cast<ListboxRow *>(item)->SetRank(goes[row] ? 1 : 0);
+        const QTreeWidgetItem *item = topLevelItem(row);
         if (goes[row])
             selectedGo = selectedGo || item->isSelected();
         else
             staySelected.push_back(item->isSelected());
     }
+    const QModelIndex current = currentIndex();
+    QTreeWidgetItem *currentRow = current.isValid() && !goes[current.row()] ? itemFromIndex(current) : nullptr;
     QItemSelectionModel *selection = selectionModel();
+    QList<QTreeWidgetItem *> rows;
     {
         const QSignalBlocker unannounced(selection);
         selection->clearSelection();
+        // The rows that go leave the index here; the others stay indexed as they are.
+        IndexPendingRows();
+        m_rearranging = true;
+        const auto rearranged = qScopeGuard([this] { m_rearranging = false; });
+        rows = invisibleRootItem()->takeChildren();
+        qsizetype kept = 0;
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (goes[row]) {
+                m_index.Remove(rows[row]);
+                delete rows[row];
+            } else {
+                rows[kept++] = rows[row];
+            }
+        }
+        rows.resize(kept);
+        invisibleRootItem()->insertChildren(0, rows);
+        if (currentRow)
+            selection->setCurrentIndex(indexFromItem(currentRow, current.column()), QItemSelectionModel::NoUpdate);
     }
-    SortRowsByRank();
-    model()->removeRows(ListCount() - going, going);
+    // A current row that went leaves the last row that stays current, as when the rows that
+    // go are removed from the end of the list: the list shows that row.
+    if (current.isValid() && !currentRow)
+        selection->setCurrentIndex(model()->index(ListCount() - 1, current.column()), QItemSelectionModel::NoUpdate);
     {
         const QSignalBlocker unannounced(selection);
         SelectRows(staySelected);
@@ -263,7 +284,6 @@ bool Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
     // What the selection did in the end: selected rows went, or nothing changed.
     if (selectedGo)
         emit itemSelectionChanged();
-    return true;
 }
 
 void Listbox::SelectRows(const std::vector<bool> &selected)
@@ -467,13 +487,13 @@ void Listbox::ConnectModel()
     const auto forgetRowNumbers = [this] { m_rowOf.clear(); };
     connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
         m_rowOf.clear();
-        if (!parent.isValid())
+        if (!parent.isValid() && !m_rearranging)
             IndexRows(first, last);
     });
     connect(
         rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &parent, int first, int last) {
             m_rowOf.clear();
-            if (!m_rowKey || parent.isValid())
+            if (!m_rowKey || parent.isValid() || m_rearranging)
                 return;
             IndexPendingRows();
             for (int row = first; row <= last; ++row)

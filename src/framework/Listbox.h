@@ -144,9 +144,8 @@ private:
     // then the rows put in the order of their ranks.
     bool RankRows(const std::vector<int> &rank);
     void SortRowsByRank();
-    // Removes the rows that go (goes[row]) by gathering them behind the others; false, and
-    // nothing done, when the rows cannot be arranged.
-    bool RemoveScatteredRows(const std::vector<bool> &goes, int going);
+    // Removes the rows that go (goes[row]) in one change of the list, however scattered.
+    void RemoveScatteredRows(const std::vector<bool> &goes, int going);
     // Adds the rows (selected[row]) to the selection, each run of rows as one range.
     void SelectRows(const std::vector<bool> &selected);
     int RowOf(const QTreeWidgetItem *item) const;
@@ -169,6 +168,8 @@ private:
     std::function<QString(const QStringList &, const QVariant &)> m_rowKey;
     std::function<QString(int)> m_sortKey;
     mutable RowKeyIndex m_index;
+    // The rows are being taken out and put back: they stay indexed as they are.
+    bool m_rearranging = false;
     // The cells KeyOf hands to the key function.
     mutable QStringList m_keyCells;
     // Rows added or changed since the index was last brought up to date.
