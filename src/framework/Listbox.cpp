@@ -235,17 +235,9 @@ void Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
     // rows that stay put back at once. All of it unannounced: each row keeps its own mark of
     // being selected (what Selected reads), and for every row that stays the mark is right
     // again afterwards; the current row stays, and the scroll position with it.
-    const int count = ListCount();
     std::vector<bool> staySelected;
-    staySelected.reserve(static_cast<size_t>(count - going));
+    staySelected.reserve(static_cast<size_t>(ListCount() - going));
     bool selectedGo = false;
-    for (int row = 0; row < count; ++row) {
-        const QTreeWidgetItem *item = topLevelItem(row);
-        if (goes[row])
-            selectedGo = selectedGo || item->isSelected();
-        else
-            staySelected.push_back(item->isSelected());
-    }
     const QModelIndex current = currentIndex();
     QTreeWidgetItem *currentRow = current.isValid() && !goes[current.row()] ? itemFromIndex(current) : nullptr;
     QItemSelectionModel *selection = selectionModel();
@@ -258,12 +250,17 @@ void Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
         m_rearranging = true;
         const auto rearranged = qScopeGuard([this] { m_rearranging = false; });
         rows = invisibleRootItem()->takeChildren();
+        // One pass over the rows, which lie all over memory in a long list; a row out of the
+        // list still holds its mark.
         qsizetype kept = 0;
         for (qsizetype row = 0; row < rows.size(); ++row) {
+            const bool selected = rows[row]->isSelected();
             if (goes[row]) {
+                selectedGo = selectedGo || selected;
                 m_index.Remove(rows[row]);
                 delete rows[row];
             } else {
+                staySelected.push_back(selected);
                 rows[kept++] = rows[row];
             }
         }
