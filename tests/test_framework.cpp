@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMimeDatabase>
 #include <QTest>
 #include <QTimer>
@@ -285,6 +286,49 @@ TEST_F(FrameworkTest, ARowGivesBackItsTextsHelpTagsAndTagAsTheyWereSet)
     list.SetRowTag(0, QByteArray("/x"));
     EXPECT_FALSE(list.HasRowWithKey(u"name|/elsewhere#/folder/name"_s));
     EXPECT_TRUE(list.HasRowWithKey(u"name|/elsewhere#/x"_s));
+}
+
+// The count of selected rows takes each row once, however the selection was made: ranges that
+// overlap, a single cell, part of a range taken away again or toggled.
+TEST_F(FrameworkTest, TheSelectedRowCountTakesEachRowOnce)
+{
+    Listbox list;
+    list.SetColumnCount(2);
+    for (int row = 0; row < 12; ++row)
+        list.AddRow(QString::number(row));
+    QItemSelectionModel *selection = list.selectionModel();
+    const auto rows = [&list](int top, int bottom, int left = 0, int right = 1) {
+        return QItemSelection(list.model()->index(top, left), list.model()->index(bottom, right));
+    };
+    using Flag = QItemSelectionModel::SelectionFlag;
+    struct Step {
+        QItemSelection rows;
+        QItemSelectionModel::SelectionFlags command;
+    };
+    QItemSelection overlapping = rows(1, 4);
+    overlapping.append(QItemSelectionRange(list.model()->index(3, 0), list.model()->index(6, 1)));
+    const struct {
+        const char *what;
+        QList<Step> steps;
+    } cases[] = {
+        {"a run, then every row", {{rows(2, 5), Flag::Select}, {rows(0, 11), Flag::Select}}},
+        {"one cell, then its row and another", {{rows(3, 3, 1, 1), Flag::Select}, {rows(3, 3), Flag::Select},
+            {rows(7, 7), Flag::Select}}},
+        {"part of a run taken away", {{rows(0, 9), Flag::Select}, {rows(4, 5), Flag::Deselect}}},
+        {"part of a run toggled", {{rows(0, 5), Flag::Select}, {rows(3, 8), Flag::Toggle}}},
+        {"two ranges that overlap, given at once", {{overlapping, Flag::Select}}},
+    };
+    for (const auto &c : cases) {
+        selection->clearSelection();
+        for (const Step &step : c.steps)
+            selection->select(step.rows, step.command);
+        int expected = 0;
+        for (int row = 0; row < list.ListCount(); ++row) {
+            if (selection->isSelected(list.model()->index(row, 0)) || selection->isSelected(list.model()->index(row, 1)))
+                ++expected;
+        }
+        EXPECT_EQ(list.SelCount(), expected) << c.what;
+    }
 }
 
 // The row counts a list showed, one for each time it drew its rows.

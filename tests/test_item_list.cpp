@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -350,6 +351,12 @@ TEST_F(ItemListTest, RemovingManyRowsKeepsTheOthersAsTheyWere)
         bool selectedGo = false;
         for (int i = 0; i < before.size(); ++i)
             selectedGo = selectedGo || (before[i].selected && (c.gone ? c.gone(i) : true));
+        // The current row, one that stays (the last), in the second column: it stays current.
+        int stays = static_cast<int>(before.size()) - 1;
+        while (stays >= 0 && (c.gone ? c.gone(stays) : before[stays].selected))
+            --stays;
+        if (stays >= 0)
+            list->selectionModel()->setCurrentIndex(list->model()->index(stays, 1), QItemSelectionModel::NoUpdate);
         int changes = 0;
         const QMetaObject::Connection counting = QObject::connect(list, &Listbox::Change, [&changes] { ++changes; });
         if (c.gone) {
@@ -371,6 +378,10 @@ TEST_F(ItemListTest, RemovingManyRowsKeepsTheOthersAsTheyWere)
         // The selection changed, as far as anyone listening can tell, exactly when selected rows went.
         EXPECT_EQ(changes > 0, selectedGo) << c.what;
         EXPECT_TRUE(same(snapshot(), expected)) << c.what;
+        if (stays >= 0) {
+            EXPECT_EQ(list->currentIndex().column(), 1) << c.what;
+            EXPECT_EQ(window->RowItemPath(list->currentIndex().row()), before[stays].path) << c.what;
+        }
         EXPECT_EQ(CountLine(), u"%1 item%2 for shredding"_s.arg(expected.size()).arg(expected.size() == 1 ? u""_s : u"s"_s))
             << c.what;
 

@@ -3,7 +3,8 @@
 #include "framework/FolderItem.h"
 #include "framework/QuietStat.h"
 
-#include <algorithm>
+#include <QHashFunctions>
+
 #include <cerrno>
 #include <cstring>
 
@@ -19,6 +20,11 @@ constexpr qsizetype kFoldersHeld = 64;
 // A folder is read once this many of its items have been asked about: reading a large
 // folder for a few of its items would cost more than looking at them.
 constexpr int kReadAfter = 32;
+
+size_t NameHash(const char *name, size_t length)
+{
+    return qHashBits(name, length);
+}
 
 } // namespace
 
@@ -63,11 +69,18 @@ bool ExistenceCheck::Holds(Folder &folder, const char *name)
         if (++folder.asked != kReadAfter)
             return false;
         ReadNames(folder);
+        if (!folder.read)
+            return false;
     }
     const char *names = folder.names.constData();
-    const auto at = std::lower_bound(folder.starts.cbegin(), folder.starts.cend(), name,
-        [names](qsizetype start, const char *wanted) { return std::strcmp(names + start, wanted) < 0; });
-    return at != folder.starts.cend() && std::strcmp(names + *at, name) == 0;
+    const size_t mask = folder.places.size() - 1;
+    for (size_t place = NameHash(name, std::strlen(name)) & mask;; place = (place + 1) & mask) {
+        const qsizetype start = folder.places[place];
+        if (start < 0)
+            return false;
+        if (std::strcmp(names + start, name) == 0)
+            return true;
+    }
 }
 
 void ExistenceCheck::ReadNames(Folder &folder)
@@ -83,6 +96,7 @@ void ExistenceCheck::ReadNames(Folder &folder)
     if (fd < 0)
         return;
     alignas(dirent64) char buffer[32768];
+    std::vector<qsizetype> starts;
     bool complete = false;
     for (;;) {
         const ssize_t size = ::getdents64(fd, buffer, sizeof buffer);
@@ -94,19 +108,28 @@ void ExistenceCheck::ReadNames(Folder &folder)
         for (ssize_t at = 0; at < size;) {
             const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
             at += entry->d_reclen;
-            folder.starts.push_back(folder.names.size());
+            starts.push_back(folder.names.size());
             folder.names.append(entry->d_name, static_cast<qsizetype>(std::strlen(entry->d_name)) + 1);
         }
     }
     ::close(fd);
     if (!complete) {
         folder.names.clear();
-        folder.starts.clear();
         return;
     }
+    // Found by hash, each name asked about costs one probe or two, not a search through a
+    // large folder's names. The table is at most half full, so every probe ends.
+    size_t size = 2;
+    while (size < 2 * starts.size())
+        size *= 2;
+    folder.places.assign(size, -1);
     const char *names = folder.names.constData();
-    std::sort(folder.starts.begin(), folder.starts.end(),
-        [names](qsizetype a, qsizetype b) { return std::strcmp(names + a, names + b) < 0; });
+    for (const qsizetype start : starts) {
+        size_t place = NameHash(names + start, std::strlen(names + start)) & (size - 1);
+        while (folder.places[place] >= 0)
+            place = (place + 1) & (size - 1);
+        folder.places[place] = start;
+    }
     folder.read = true;
 }
 

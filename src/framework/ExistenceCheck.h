@@ -32,9 +32,10 @@ private:
         int fd = -1;
         int asked = 0;
         bool read = false;
-        // Its names as read, each followed by '\0', and where each begins, in name order.
+        // Its names as read, each followed by '\0', and a table of where each begins, placed
+        // by the name's hash (open addressing; -1 marks a free place).
         QByteArray names;
-        std::vector<qsizetype> starts;
+        std::vector<qsizetype> places;
     };
 
     // What looking at the item gave: 0 when it exists, else the error.

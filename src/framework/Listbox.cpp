@@ -184,9 +184,9 @@ void Listbox::InsertAddedRows() const
     for (QTreeWidgetItem *item : added)
         static_cast<ListboxRow *>(item)->SetAddedTo(nullptr);
     // Each row waits to be indexed since it was added, and is told of its changes since.
-    const bool indexed = std::exchange(const_cast<Listbox *>(this)->m_addedIndexed, true);
+    const bool held = std::exchange(const_cast<Listbox *>(this)->m_indexHeld, true);
     const_cast<Listbox *>(this)->addTopLevelItems(added);
-    const_cast<Listbox *>(this)->m_addedIndexed = indexed;
+    const_cast<Listbox *>(this)->m_indexHeld = held;
 }
 
 bool Listbox::event(QEvent *event)
@@ -256,11 +256,13 @@ void Listbox::RemoveRows(const std::function<bool(int row)> &which)
     if (going == 0)
         return;
     // Each removal costs the whole list (the selection, the rows below): a few runs of rows go
-    // one run at a time, many scattered rows are first gathered at the end, behind the rows
-    // that stay, and then go together.
+    // one run at a time, many scattered rows go with every row taken out of the list at once,
+    // the rows that stay put back together.
     constexpr int kFewRuns = 16;
-    if (runs > kFewRuns && RemoveScatteredRows(goes, going))
+    if (runs > kFewRuns) {
+        RemoveScatteredRows(goes, going);
         return;
+    }
     for (int row = count - 1; row >= 0;) {
         if (!goes[row]) {
             --row;
@@ -273,36 +275,52 @@ void Listbox::RemoveRows(const std::function<bool(int row)> &which)
     }
 }
 
-bool Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
+void Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
 {
-    // Qt follows each selected row through a reorder and a removal one persistent index at
-    // a time, which costs more than all the rest with many rows selected. The selection is
-    // set aside meanwhile and given back to the rows that stay in one go. Both happen
-    // unannounced: each row keeps its own mark of being selected (what Selected reads), and
-    // for every row that stays the mark is right again afterwards.
-    const int count = ListCount();
+    // Qt follows each selected row through a removal one persistent index at a time, and each
+    // removal moves every row below: the selection is set aside meanwhile and given back to
+    // the rows that stay in one go, and every row is taken out of the list at once and the
+    // rows that stay put back at once. All of it unannounced: each row keeps its own mark of
+    // being selected (what Selected reads), and for every row that stays the mark is right
+    // again afterwards; the current row stays, and the scroll position with it.
     std::vector<bool> staySelected;
-    staySelected.reserve(static_cast<size_t>(count - going));
+    staySelected.reserve(static_cast<size_t>(ListCount() - going));
     bool selectedGo = false;
-    // One pass over the rows, which lie all over memory in a long list: each ranked (the
-    // rows that go behind the others) and its mark read.
-    for (int row = 0; row < count; ++row) {
-        QTreeWidgetItem *item = topLevelItem(row);
-        if (item->type() != QTreeWidgetItem::UserType)
-            return false;
-        static_cast<ListboxRow *>(item)->SetRank(goes[row] ? 1 : 0);
-        if (goes[row])
-            selectedGo = selectedGo || item->isSelected();
-        else
-            staySelected.push_back(item->isSelected());
-    }
+    const QModelIndex current = currentIndex();
+    QTreeWidgetItem *currentRow = current.isValid() && !goes[current.row()] ? itemFromIndex(current) : nullptr;
     QItemSelectionModel *selection = selectionModel();
+    QList<QTreeWidgetItem *> rows;
     {
         const QSignalBlocker unannounced(selection);
         selection->clearSelection();
+        // The rows that go leave the index here; the others stay indexed as they are.
+        IndexPendingRows();
+        m_indexHeld = true;
+        const auto rearranged = qScopeGuard([this] { m_indexHeld = false; });
+        rows = invisibleRootItem()->takeChildren();
+        // One pass over the rows, which lie all over memory in a long list; a row out of the
+        // list still holds its mark.
+        qsizetype kept = 0;
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            const bool selected = rows[row]->isSelected();
+            if (goes[row]) {
+                selectedGo = selectedGo || selected;
+                m_index.Remove(rows[row]);
+                delete rows[row];
+            } else {
+                staySelected.push_back(selected);
+                rows[kept++] = rows[row];
+            }
+        }
+        rows.resize(kept);
+        invisibleRootItem()->insertChildren(0, rows);
+        if (currentRow)
+            selection->setCurrentIndex(indexFromItem(currentRow, current.column()), QItemSelectionModel::NoUpdate);
     }
-    SortRowsByRank();
-    model()->removeRows(ListCount() - going, going);
+    // A current row that went leaves the last row that stays current, as when the rows that
+    // go are removed from the end of the list: the list shows that row.
+    if (current.isValid() && !currentRow)
+        selection->setCurrentIndex(model()->index(ListCount() - 1, current.column()), QItemSelectionModel::NoUpdate);
     {
         const QSignalBlocker unannounced(selection);
         SelectRows(staySelected);
@@ -311,7 +329,6 @@ bool Listbox::RemoveScatteredRows(const std::vector<bool> &goes, int going)
     // What the selection did in the end: selected rows went, or nothing changed.
     if (selectedGo)
         emit itemSelectionChanged();
-    return true;
 }
 
 void Listbox::SelectRows(const std::vector<bool> &selected)
@@ -424,7 +441,27 @@ void Listbox::SetSelected(int row, bool selected)
 int Listbox::SelCount() const
 {
     InsertAddedRows();
-    return static_cast<int>(selectedItems().size());
+    // The rows the selection's ranges cover, each once, rather than a list of every selected
+    // cell: after a change of a long list the toolbar asks for the count of thousands of
+    // scattered rows. Every row is selectable, enabled and shown, so every row covered counts.
+    const QItemSelection ranges = selectionModel()->selection();
+    std::vector<std::pair<int, int>> spans;
+    spans.reserve(static_cast<size_t>(ranges.size()));
+    for (const QItemSelectionRange &range : ranges) {
+        if (!range.parent().isValid())
+            spans.emplace_back(range.top(), range.bottom());
+    }
+    std::sort(spans.begin(), spans.end());
+    int count = 0;
+    int counted = -1; // the last row counted
+    for (const auto &[top, bottom] : spans) {
+        const int from = std::max(top, counted + 1);
+        if (bottom >= from) {
+            count += bottom - from + 1;
+            counted = bottom;
+        }
+    }
+    return count;
 }
 
 bool Listbox::HandlesMenuAction(const QString &itemName) const
@@ -502,13 +539,13 @@ void Listbox::ConnectModel()
     const auto forgetRowNumbers = [this] { m_rowOf.clear(); };
     connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
         m_rowOf.clear();
-        if (!parent.isValid() && !m_addedIndexed)
+        if (!parent.isValid() && !m_indexHeld)
             IndexRows(first, last);
     });
     connect(
         rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &parent, int first, int last) {
             m_rowOf.clear();
-            if (!m_rowKey || parent.isValid())
+            if (!m_rowKey || parent.isValid() || m_indexHeld)
                 return;
             IndexPendingRows();
             for (int row = first; row <= last; ++row)

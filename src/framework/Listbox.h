@@ -152,9 +152,8 @@ private:
     // then the rows put in the order of their ranks.
     bool RankRows(const std::vector<int> &rank);
     void SortRowsByRank();
-    // Removes the rows that go (goes[row]) by gathering them behind the others; false, and
-    // nothing done, when the rows cannot be arranged.
-    bool RemoveScatteredRows(const std::vector<bool> &goes, int going);
+    // Removes the rows that go (goes[row]) in one change of the list, however scattered.
+    void RemoveScatteredRows(const std::vector<bool> &goes, int going);
     // Adds the rows (selected[row]) to the selection, each run of rows as one range.
     void SelectRows(const std::vector<bool> &selected);
     int RowOf(const QTreeWidgetItem *item) const;
@@ -175,14 +174,15 @@ private:
     // loop is to take them in.
     mutable QList<QTreeWidgetItem *> m_added;
     bool m_insertAddedPosted = false;
-    // The rows being taken in were indexed as they were added.
-    bool m_addedIndexed = false;
     bool m_applyingWidths = false;
     bool m_requiresSelection = false;
     bool m_acceptsFiles = false;
     std::function<QString(const QStringList &, const QVariant &)> m_rowKey;
     std::function<QString(int)> m_sortKey;
     mutable RowKeyIndex m_index;
+    // The rows leaving or joining the list meanwhile are indexed as they stand already: rows
+    // taken out and put back, and rows indexed as they were added.
+    bool m_indexHeld = false;
     // The cells KeyOf hands to the key function.
     mutable QStringList m_keyCells;
     // Rows added or changed since the index was last brought up to date.
