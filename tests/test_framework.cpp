@@ -16,6 +16,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 
@@ -431,6 +434,89 @@ TEST_F(FrameworkTest, AListThatScrollsAtTheNextDrawingEndsWhereAScrollAtOnceWoul
         // And so it stays once the window has drawn.
         QTest::qWait(RepaintPacer::Interval * 2);
         EXPECT_EQ(shown.list->ScrollPosition(), atOnce.at(i)) << changes.at(i).what;
+    }
+}
+
+// The list draws its cells with less work than Qt's own delegate: what it draws must be the
+// very pixels Qt's delegate draws for the same rows, elided, selected, with pictures, in
+// either direction, enabled or not (as during a run), whether a text was drawn before or not.
+TEST_F(FrameworkTest, AListDrawsItsRowsPixelForPixelAsQtsOwnDelegate)
+{
+    ASSERT_EQ(QApplication::style()->name(), u"fusion"_s) << "the cells' own drawing is made for this style";
+    struct Look {
+        const char *what;
+        QString widths;
+        bool enabled;
+        Qt::LayoutDirection direction;
+    };
+    const QList<Look> looks{
+        {"enabled, wide name column", u"40%,*"_s, true, Qt::LeftToRight},
+        {"disabled, as during a run", u"40%,*"_s, false, Qt::LeftToRight},
+        {"narrow name column", u"70,*"_s, true, Qt::LeftToRight},
+        {"right to left", u"50%,*"_s, true, Qt::RightToLeft},
+    };
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.fillRect(2, 2, 12, 12, Qt::darkCyan);
+        painter.drawLine(0, 15, 15, 0);
+    }
+    const QString deep = u"/home/someone/Documents/a rather long folder name/and another one below it/deeper"_s;
+    struct Row {
+        QString name;
+        QString location;
+        bool picture;
+        bool selected;
+    };
+    const QList<Row> rows{
+        {u"notes.txt"_s, u"/home/someone"_s, true, false},
+        {u"a name long enough to be cut in the middle of the narrow column.pdf"_s, deep, true, true},
+        {u"same folder.odt"_s, deep, false, false},
+        {u"same folder again.odt"_s, deep, true, true},
+        {u"שלום עולם.txt"_s, u"/tmp/مجلد"_s, true, false},
+        {u"mixed עברית and Latin"_s, deep + u"/עוד"_s, false, true},
+        {u"two\nlines"_s, u"/tmp"_s, false, false},
+        {u"tab\there"_s, QString(), true, false},
+        {QString(), deep, false, false},
+        {u"ÄÖÜ ß émigré ﬁ ligature"_s, u"/mnt/usb stick"_s, true, false},
+    };
+
+    for (const Look &look : looks) {
+        Window window;
+        window.SetWidth(520);
+        window.SetHeight(260);
+        auto *list = new Listbox;
+        window.AddControl(list, u"list"_s, QRect(0, 0, 520, 260), {true, true, true, true});
+        list->SetColumnCount(2);
+        list->SetInitialValue(u"Name\tLocation"_s);
+        list->setLayoutDirection(look.direction);
+        for (const Row &row : rows) {
+            list->AddRow(row.name);
+            list->SetCell(list->LastIndex(), 1, row.location);
+            if (row.picture)
+                list->SetRowPicture(list->LastIndex(), picture);
+            list->SetSelected(list->LastIndex(), row.selected);
+        }
+        list->setCurrentItem(list->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+        window.OpenOnce();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        list->SetColumnWidths(look.widths);
+        list->setFocus();
+        list->SetEnabled(look.enabled);
+        QApplication::processEvents();
+
+        const QImage ours = list->grab().toImage();
+        auto *own = list->itemDelegate();
+        list->setItemDelegate(new QStyledItemDelegate(list));
+        const QImage qts = list->grab().toImage();
+        list->setItemDelegate(own);
+        const QImage oursAgain = list->grab().toImage();
+
+        ASSERT_EQ(ours.size(), qts.size()) << look.what;
+        EXPECT_TRUE(ours == qts) << look.what;
+        EXPECT_TRUE(oursAgain == qts) << look.what << ": drawn a second time";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "framework/DragItem.h"
 #include "framework/Exceptions.h"
 #include "framework/Graphics.h"
+#include "framework/ListboxDelegate.h"
 #include "framework/ListboxRow.h"
 
 #include <QDrag>
@@ -49,6 +50,7 @@ Listbox::Listbox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTextElideMode(Qt::ElideMiddle);
+    setItemDelegate(new ListboxDelegate(this));
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
