@@ -699,28 +699,16 @@ void Listbox::SortRows(int column, Qt::SortOrder order)
 
 bool Listbox::ArrangeRows(const std::vector<int> &rank)
 {
-    if (!RankRows(rank))
-        return false;
-    SortRowsByRank();
-    return true;
-}
-
-bool Listbox::RankRows(const std::vector<int> &rank)
-{
     for (int row = 0; row < ListCount(); ++row) {
         QTreeWidgetItem *item = topLevelItem(row);
         if (item->type() != QTreeWidgetItem::UserType)
             return false;
         static_cast<ListboxRow *>(item)->SetRank(rank[row]);
     }
-    return true;
-}
-
-void Listbox::SortRowsByRank()
-{
     ListboxRow::SetOrderingByRank(true);
     const auto byKeyAgain = qScopeGuard([] { ListboxRow::SetOrderingByRank(false); });
     model()->sort(0, Qt::AscendingOrder);
+    return true;
 }
 
 void Listbox::AcceptFileDrop(const QString &fileType)

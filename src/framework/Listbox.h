@@ -148,10 +148,6 @@ private:
     // one change of the list's layout, which keeps the selection; false when some row was not
     // made by AddRow and so holds no rank.
     bool ArrangeRows(const std::vector<int> &rank);
-    // ArrangeRows in two steps: each row given its rank, false for a row not made by AddRow;
-    // then the rows put in the order of their ranks.
-    bool RankRows(const std::vector<int> &rank);
-    void SortRowsByRank();
     // Removes the rows that go (goes[row]) in one change of the list, however scattered.
     void RemoveScatteredRows(const std::vector<bool> &goes, int going);
     // Adds the rows (selected[row]) to the selection, each run of rows as one range.
