@@ -3,10 +3,9 @@
 #include "framework/FolderItem.h"
 #include "framework/QuietStat.h"
 
-#include <QHashFunctions>
-
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,11 +19,6 @@ constexpr qsizetype kFoldersHeld = 64;
 // A folder is read once this many of its items have been asked about: reading a large
 // folder for a few of its items would cost more than looking at them.
 constexpr int kReadAfter = 32;
-
-size_t NameHash(const char *name, size_t length)
-{
-    return qHashBits(name, length);
-}
 
 } // namespace
 
@@ -72,15 +66,7 @@ bool ExistenceCheck::Holds(Folder &folder, const char *name)
         if (!folder.read)
             return false;
     }
-    const char *names = folder.names.constData();
-    const size_t mask = folder.places.size() - 1;
-    for (size_t place = NameHash(name, std::strlen(name)) & mask;; place = (place + 1) & mask) {
-        const qsizetype start = folder.places[place];
-        if (start < 0)
-            return false;
-        if (std::strcmp(names + start, name) == 0)
-            return true;
-    }
+    return folder.held.contains(QByteArrayView(name));
 }
 
 void ExistenceCheck::ReadNames(Folder &folder)
@@ -117,19 +103,13 @@ void ExistenceCheck::ReadNames(Folder &folder)
         folder.names.clear();
         return;
     }
-    // Found by hash, each name asked about costs one probe or two, not a search through a
-    // large folder's names. The table is at most half full, so every probe ends.
-    size_t size = 2;
-    while (size < 2 * starts.size())
-        size *= 2;
-    folder.places.assign(size, -1);
+    // Found by hash, each name asked about costs a probe or two, not a search through a large
+    // folder's names. The names are placed once the folder is read whole: the buffer no
+    // longer moves.
     const char *names = folder.names.constData();
-    for (const qsizetype start : starts) {
-        size_t place = NameHash(names + start, std::strlen(names + start)) & (size - 1);
-        while (folder.places[place] >= 0)
-            place = (place + 1) & (size - 1);
-        folder.places[place] = start;
-    }
+    folder.held.reserve(static_cast<qsizetype>(starts.size()));
+    for (const qsizetype start : starts)
+        folder.held.insert(QByteArrayView(names + start));
     folder.read = true;
 }
 

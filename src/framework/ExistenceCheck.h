@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
-
-#include <vector>
+#include <QSet>
 
 // Answers, for many paths one after the other, whether the item at each exists: the answer
 // of GetExistingTrueFolderItem (the item itself, a link not followed; the folders on the way
@@ -32,10 +32,9 @@ private:
         int fd = -1;
         int asked = 0;
         bool read = false;
-        // Its names as read, each followed by '\0', and a table of where each begins, placed
-        // by the name's hash (open addressing; -1 marks a free place).
+        // Its names as read, each followed by '\0', and each of them found by hash.
         QByteArray names;
-        std::vector<qsizetype> places;
+        QSet<QByteArrayView> held;
     };
 
     // What looking at the item gave: 0 when it exists, else the error.
