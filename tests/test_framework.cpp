@@ -289,6 +289,15 @@ TEST_F(FrameworkTest, ARowGivesBackItsTextsHelpTagsAndTagAsTheyWereSet)
     list.SetRowTag(0, QByteArray("/x"));
     EXPECT_FALSE(list.HasRowWithKey(u"name|/elsewhere#/folder/name"_s));
     EXPECT_TRUE(list.HasRowWithKey(u"name|/elsewhere#/x"_s));
+
+    // Rows just added, then every row removed at once: none is left, in the list or its index.
+    list.AddRow(u"more"_s);
+    list.SetCell(1, 1, u"/folder"_s);
+    EXPECT_TRUE(list.HasRowWithKey(u"more|/folder#"_s));
+    list.DeleteAllRows();
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_FALSE(list.HasRowWithKey(u"more|/folder#"_s));
+    EXPECT_FALSE(list.HasRowWithKey(u"name|/elsewhere#/x"_s));
 }
 
 // The count of selected rows takes each row once, however the selection was made: ranges that

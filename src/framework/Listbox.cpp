@@ -363,7 +363,7 @@ void Listbox::SelectRows(const std::vector<bool> &selected)
 
 void Listbox::DeleteAllRows()
 {
-    InsertAddedRows();
+    // Rows added and not yet taken in go with the reset of the list.
     clear();
 }
 
