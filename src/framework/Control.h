@@ -72,10 +72,24 @@ public:
         // value waits for that drawing is drawn anew in it anyway.
         if (Window::DrawsAtOnce(this))
             this->repaint();
-        else if (const auto *pending = dynamic_cast<const PendingDisplay *>(this); !pending || !pending->Pending())
+        else if (const PendingDisplay *pending = Display(); !pending || !pending->Pending())
             this->update();
     }
 
 private:
     void Move(const QRect &rect) { ControlLayout::Place(this, rect); }
+    // The control as a PendingDisplay, if it is one. Looked up once: a loop refreshes a
+    // control thousands of times a second, and the cross cast costs more than the rest of a
+    // Refresh that only marks it.
+    const PendingDisplay *Display()
+    {
+        if (!m_displayKnown) {
+            m_display = dynamic_cast<const PendingDisplay *>(this);
+            m_displayKnown = true;
+        }
+        return m_display;
+    }
+
+    const PendingDisplay *m_display = nullptr;
+    bool m_displayKnown = false;
 };

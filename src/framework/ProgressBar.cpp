@@ -30,6 +30,9 @@ void ProgressBar::SetValue(int value)
 
 void ProgressBar::SetMaximum(int maximum)
 {
+    // The same range keeps every value as it is: a value held back stays held back.
+    if (maximum == this->maximum())
+        return;
     // The range decides which values the bar keeps: the value held back comes first.
     ShowPending();
     setMaximum(maximum);
