@@ -14,6 +14,7 @@
 #include "framework/Random.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <new>
 
@@ -32,6 +33,31 @@ int PassByte(Random &random, bool randomBytes, qint64 pass)
     if (pass == 2)
         return 0xFF;
     return random.InRange(1, 254);
+}
+
+// The labels under the list are set several times for every file, so their texts are
+// written straight from the numbers' digits: QString::number and arg reach the same digits
+// through the locale machinery, at several times the cost.
+
+// "Pass 2/3", or "- Pass 2/3" after a file name.
+QString PassText(qint64 pass, qint64 passes, bool afterName)
+{
+    // Room for "- Pass ", two numbers of up to 20 digits and the slash between them.
+    char text[48] = "- Pass ";
+    char *end = std::to_chars(text + 7, text + 27, pass).ptr;
+    *end++ = '/';
+    end = std::to_chars(end, text + sizeof text, passes).ptr;
+    const char *start = afterName ? text : text + 2;
+    return QString::fromLatin1(start, end - start);
+}
+
+// "67%".
+QString PercentText(int percent)
+{
+    char text[16];
+    char *end = std::to_chars(text, text + sizeof text - 1, percent).ptr;
+    *end++ = '%';
+    return QString::fromLatin1(text, end - text);
 }
 
 } // namespace
@@ -93,10 +119,7 @@ bool MainWindow::ShredFile(const std::optional<FolderItem> &file, qint64 namesCh
 
     for (qint64 pass = 1; pass <= passes; ++pass) {
         const int passByte = PassByte(random, randomBytes, pass);
-        QString passText = u"Pass %1/%2"_s.arg(pass).arg(passes);
-        if (ShowFileNames)
-            passText = u"- "_s + passText;
-        stPass()->SetText(passText);
+        stPass()->SetText(PassText(pass, passes, ShowFileNames));
 
         std::unique_ptr<BinaryStream> stream;
         try {
@@ -197,6 +220,6 @@ void MainWindow::UpdateProgressBar(qint64 done, qint64 total)
     percent = std::clamp<qint64>(percent, 0, 100);
     ProgressBar1()->SetValue(static_cast<int>(percent));
     ProgressBar1()->Refresh(true);
-    stPercent()->SetText(QString::number(ProgressBar1()->Value()) + u'%');
+    stPercent()->SetText(PercentText(ProgressBar1()->Value()));
     stPercent()->Refresh(true);
 }
