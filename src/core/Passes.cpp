@@ -10,13 +10,22 @@ double Val(const QString &text)
     while (i < n && (text.at(i) == u' ' || text.at(i) == u'\t'))
         ++i;
     const qsizetype start = i;
+    const bool negative = i < n && text.at(i) == u'-';
     if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
         ++i;
     qsizetype digits = 0;
+    qint64 whole = 0;
     while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+        if (digits < 15)
+            whole = whole * 10 + (text.at(i).unicode() - u'0');
         ++i;
         ++digits;
     }
+    // A whole number of up to 15 digits is exact as a double: the common setting is read
+    // for every file, without a conversion through the locale.
+    const bool fractionOrExponent = i < n && (text.at(i) == u'.' || text.at(i) == u'e' || text.at(i) == u'E');
+    if (digits > 0 && digits <= 15 && !fractionOrExponent)
+        return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
     if (i < n && text.at(i) == u'.') {
         ++i;
         while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {

@@ -78,6 +78,10 @@ struct ReadLines {
     FileStamp stamp;
     quint64 stores;
     std::vector<Entry> entries;
+    // The keys asked for last and their values in these lines: the same settings are asked
+    // for every file shredded.
+    QStringList askedKeys;
+    QStringList askedValues;
 };
 std::optional<ReadLines> g_read;
 quint64 g_stores = 0;
@@ -177,8 +181,13 @@ QStringList GetPrefs(const QStringList &keys)
     // last read answers from the lines read then, for the cost of one look at it.
     const FolderItem file = PrefFile();
     const std::optional<FileStamp> stamp = FileStamp::Of(file);
-    if (stamp && g_read && g_read->stores == g_stores && g_read->stamp == *stamp && g_read->path == file.NativePath())
-        return ValuesOf(g_read->entries, keys);
+    if (stamp && g_read && g_read->stores == g_stores && g_read->stamp == *stamp && g_read->path == file.NativePath()) {
+        if (g_read->askedKeys != keys) {
+            g_read->askedValues = ValuesOf(g_read->entries, keys);
+            g_read->askedKeys = keys;
+        }
+        return g_read->askedValues;
+    }
     g_read.reset();
 
     QStringList values(keys.size());
@@ -212,7 +221,7 @@ QStringList GetPrefs(const QStringList &keys)
         }
     }
     if (keep && in->EOF_() && !in->Failed())
-        g_read = ReadLines{file.NativePath(), *stamp, g_stores, std::move(entries)};
+        g_read = ReadLines{file.NativePath(), *stamp, g_stores, std::move(entries), keys, values};
     return values;
 }
 
