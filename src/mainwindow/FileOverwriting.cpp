@@ -14,6 +14,7 @@
 #include "framework/Random.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <new>
@@ -51,13 +52,25 @@ QString PassText(qint64 pass, qint64 passes, bool afterName)
     return QString::fromLatin1(start, end - start);
 }
 
-// "67%".
+// "67%". The texts from "0%" to "100%" are made once and shared: the percent is set twice
+// for every pass of a file, and a shared text is taken and compared without copying it.
 QString PercentText(int percent)
 {
-    char text[16];
-    char *end = std::to_chars(text, text + sizeof text - 1, percent).ptr;
-    *end++ = '%';
-    return QString::fromLatin1(text, end - text);
+    const auto write = [](int value) {
+        char text[16];
+        char *end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+        *end++ = '%';
+        return QString::fromLatin1(text, end - text);
+    };
+    static const std::array<QString, 101> texts = [&write] {
+        std::array<QString, 101> made;
+        for (int value = 0; value <= 100; ++value)
+            made[static_cast<std::size_t>(value)] = write(value);
+        return made;
+    }();
+    if (percent < 0 || percent > 100)
+        return write(percent);
+    return texts[static_cast<std::size_t>(percent)];
 }
 
 } // namespace
