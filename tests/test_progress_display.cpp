@@ -176,7 +176,57 @@ TEST_F(ProgressDisplay, ManySmallFilesAreDrawnAsOftenAsSeenAndTheScreenCatchesUp
     qint64 longestStill = 0;
     for (qsizetype i = 1; i < draws; ++i)
         longestStill = std::max(longestStill, drawn.percentDrawn.at(i) - drawn.percentDrawn.at(i - 1));
-    EXPECT_LE(longestStill, 50 + longestBetweenHandOvers + 30);
+    EXPECT_LE(longestStill, RepaintPacer::LongestInterval + longestBetweenHandOvers + 30);
+}
+
+// On a display slow to draw, drawing would take a large share of a run of small files: the
+// window is then drawn less often, but still several times a second.
+TEST_F(ProgressDisplay, AWindowSlowToDrawIsDrawnLessOftenButNeverStandsStillLong)
+{
+    SetOn(Settings::ConfirmShred, false);
+    for (int i = 0; i < 100; ++i)
+        MakeFile(u"many/file %1.txt"_s.arg(i, 3, 10, QChar(u'0')), "small");
+    W().AddItem(Item(PathIn(u"many"_s)));
+
+    // Every drawing of the percentage takes 8 ms, as on a slow display.
+    struct SlowPercent : QObject {
+        QElapsedTimer clock;
+        QList<qint64> drawn;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                drawn << clock.elapsed();
+                QThread::msleep(8);
+            }
+            return false;
+        }
+    } slow;
+    W().stPercent()->installEventFilter(&slow);
+    qint64 longestBetweenHandOvers = 0;
+    qint64 lastHandOver = 0;
+    AtHandOver([&](int) {
+        QThread::msleep(2);
+        longestBetweenHandOvers = std::max(longestBetweenHandOvers, slow.clock.elapsed() - lastHandOver);
+        lastHandOver = slow.clock.elapsed();
+    });
+    slow.clock.start();
+
+    W().ShredItems(false);
+    Application::SetDoEventsHook(nullptr);
+
+    EXPECT_FALSE(Exists(PathIn(u"many"_s)));
+    ASSERT_GE(slow.drawn.size(), 4);
+    qint64 shortestStill = slow.drawn.at(1) - slow.drawn.at(0);
+    qint64 longestStill = shortestStill;
+    for (qsizetype i = 2; i < slow.drawn.size(); ++i) {
+        shortestStill = std::min(shortestStill, slow.drawn.at(i) - slow.drawn.at(i - 1));
+        longestStill = std::max(longestStill, slow.drawn.at(i) - slow.drawn.at(i - 1));
+    }
+    // 8 ms a drawing, forty times over, is more than the longest time the display may stand
+    // still; drawing every 40 ms would give it a fifth of the run. (Where the percentage falls
+    // within a drawing moves its paint by a few milliseconds either way.)
+    EXPECT_GE(shortestStill, RepaintPacer::LongestInterval * 3 / 4);
+    EXPECT_LE(longestStill, RepaintPacer::LongestInterval + longestBetweenHandOvers + 30);
 }
 
 TEST_F(ProgressDisplay, FilesListedOneByOneShowTheirValuesAtOnceAndPayForShowingThemOnlyWhenTheWindowDraws)

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 RepaintPacer::RepaintPacer(QWidget *window)
     : m_window(window)
 {
@@ -18,7 +20,7 @@ bool RepaintPacer::Due() const
 {
     if (!Application::HandsOverNow())
         return true;
-    return !m_lastDrawn.isValid() || m_lastDrawn.elapsed() >= Interval;
+    return !m_lastDrawn.isValid() || m_lastDrawn.nsecsElapsed() >= m_intervalNs;
 }
 
 bool RepaintPacer::Defer()
@@ -27,12 +29,19 @@ bool RepaintPacer::Defer()
         return false;
     if (!Due()) {
         if (!m_due.isActive())
-            m_due.start(static_cast<int>(Interval - m_lastDrawn.elapsed()));
+            m_due.start(static_cast<int>((m_intervalNs - m_lastDrawn.nsecsElapsed() + 999999) / 1000000));
         return true;
     }
     m_due.stop();
     m_lastDrawn.start();
     return false;
+}
+
+void RepaintPacer::Drawn()
+{
+    if (m_lastDrawn.isValid())
+        m_intervalNs = std::clamp(m_lastDrawn.nsecsElapsed() * DrawingShare, Interval * 1000000LL,
+            LongestInterval * 1000000LL);
 }
 
 void RepaintPacer::DrawNow()

@@ -456,6 +456,9 @@ bool Window::event(QEvent *event)
             return true;
         // What the controls took since the last drawing is shown in this one.
         ShowPendingValues();
+        const bool drawn = QMainWindow::event(event);
+        m_repaintPacer.Drawn();
+        return drawn;
     }
     if (event->type() == QEvent::WindowActivate)
         Event_Activate();
