@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <dirent.h>
@@ -36,6 +37,8 @@ namespace {
 
 constexpr int kSmallSize = 4096;
 constexpr int kPasses = 3;
+// The files (or levels of a tree) the minimal loop shreds in one turn.
+constexpr int kTurnUnits = 250;
 
 enum class Case { Folder, Listed, Tree };
 
@@ -167,8 +170,14 @@ double CpuSeconds()
 }
 
 struct RunFigures {
+    // Without the minimal loop's turns, if any.
     double seconds = 0;
     double cpuSeconds = 0;
+    // The minimal loop's turns: their seconds, processor seconds and how many files (or
+    // levels) they shredded.
+    double turnSeconds = 0;
+    double turnCpuSeconds = 0;
+    int turnUnits = 0;
     double longestWaitMs = 0;
     int displayPaints = 0;
     // The largest growth of the heap in use, in bytes, when measured.
@@ -180,9 +189,16 @@ qint64 HeapInUse()
     return static_cast<qint64>(mallinfo2().uordblks);
 }
 
+// A disk's speed may change by half from one second to the next, more than the run and the
+// minimal loop differ. Taking turns, both meet the disk as it was during the same seconds:
+// every half second of the run, at its next hand-over, the minimal loop shreds a batch of its
+// own files (made beforehand), and its time is left out of the run's.
+constexpr qint64 kTurnNs = 500 * 1000000LL;
+using LoopTurn = std::function<int()>; // shreds one batch, answering how many units; 0 when done
+
 // "Shred all" over the list as it stands. With measureHeap, the heap in use is read at every
 // hand-over to the event loop, which costs time: such a run is not timed.
-RunFigures ProgramRun(class MainWindow &window, bool trace, bool measureHeap)
+RunFigures ProgramRun(class MainWindow &window, bool trace, bool measureHeap, const LoopTurn &turn = {})
 {
     PaintCounter counter(window.stPercent());
     QElapsedTimer timer;
@@ -190,6 +206,9 @@ RunFigures ProgramRun(class MainWindow &window, bool trace, bool measureHeap)
     qint64 longest = 0;
     const qint64 heapBefore = measureHeap ? HeapInUse() : 0;
     qint64 heapMost = heapBefore;
+    RunFigures figures;
+    qint64 turnsNs = 0;
+    qint64 turnStarted = 0;
     Application::SetDoEventsHook([&] {
         const qint64 now = timer.nsecsElapsed();
         longest = std::max(longest, now - last);
@@ -198,13 +217,24 @@ RunFigures ProgramRun(class MainWindow &window, bool trace, bool measureHeap)
         if (measureHeap)
             heapMost = std::max(heapMost, HeapInUse());
         last = now;
+        if (turn && now - turnStarted >= kTurnNs) {
+            const double cpu = CpuSeconds();
+            QElapsedTimer loop;
+            loop.start();
+            figures.turnUnits += turn();
+            const qint64 spent = loop.nsecsElapsed();
+            figures.turnSeconds += spent / 1e9;
+            turnsNs += spent;
+            figures.turnCpuSeconds += CpuSeconds() - cpu;
+            // The loop's turn is no wait of the run's.
+            last = turnStarted = timer.nsecsElapsed();
+        }
     });
     const double cpu = CpuSeconds();
     timer.start();
     window.ShredItems(false);
-    RunFigures figures;
-    figures.seconds = timer.nsecsElapsed() / 1e9;
-    figures.cpuSeconds = CpuSeconds() - cpu;
+    figures.seconds = (timer.nsecsElapsed() - turnsNs) / 1e9;
+    figures.cpuSeconds = CpuSeconds() - cpu - figures.turnCpuSeconds;
     longest = std::max(longest, timer.nsecsElapsed() - last);
     figures.longestWaitMs = longest / 1e6;
     figures.heapGrowth = heapMost - heapBefore;
@@ -233,6 +263,7 @@ public:
         , m_treePath(options.work + u"/tree"_s)
         , m_folder(QFile::encodeName(m_folderPath))
         , m_tree(QFile::encodeName(m_treePath))
+        , m_loopPath(QFile::encodeName(options.work + u"/loop"_s))
     {
     }
 
@@ -253,9 +284,35 @@ public:
         return {seconds, cpuSeconds};
     }
 
-    RunFigures Program(int size, bool measureHeap)
+    // With turns, the minimal loop's files are made too, in batches of kTurnUnits (see
+    // ProgramRun): as many as the run's.
+    RunFigures Program(int size, bool measureHeap, bool turns = false)
     {
         Make(size);
+        std::vector<QByteArray> batches;
+        for (int made = 0; turns && made < size; made += kTurnUnits) {
+            batches.push_back(m_loopPath + '/' + QByteArray::number(batches.size()));
+            if (batches.size() == 1)
+                ::mkdir(m_loopPath.constData(), 0700);
+            if (m_case == Case::Tree)
+                MakeTree(batches.back(), kTurnUnits);
+            else
+                MakeFolderOfFiles(batches.back(), kTurnUnits);
+        }
+        std::size_t next = 0;
+        const LoopTurn turn = [&]() -> int {
+            if (next == batches.size())
+                return 0;
+            const QByteArray &batch = batches.at(next++);
+            if (m_case == Case::Folder)
+                MinimalFolder(batch);
+            else if (m_case == Case::Listed) {
+                MinimalListed(batch, kTurnUnits);
+                ::rmdir(batch.constData());
+            } else
+                MinimalTree(batch, kTurnUnits);
+            return kTurnUnits;
+        };
         Listbox *list = m_window.Listbox1();
         list->DeleteAllRows();
         if (m_case == Case::Listed) {
@@ -264,7 +321,8 @@ public:
         } else {
             m_window.AddItem(*FolderItem::FromNativePath(m_case == Case::Tree ? m_tree : m_folder));
         }
-        const RunFigures figures = ProgramRun(m_window, m_options.trace, measureHeap);
+        const RunFigures figures = ProgramRun(m_window, m_options.trace, measureHeap, turns ? turn : LoopTurn());
+        QDir(QFile::decodeName(m_loopPath)).removeRecursively();
         m_left = m_case == Case::Listed ? EntriesLeft(m_folderPath) - 1
                                         : EntriesLeft(m_treePath) + EntriesLeft(m_folderPath);
         ::rmdir(m_folder.constData());
@@ -290,6 +348,7 @@ private:
     QString m_treePath;
     QByteArray m_folder;
     QByteArray m_tree;
+    QByteArray m_loopPath;
     qsizetype m_left = 0;
 };
 
@@ -320,7 +379,15 @@ void BenchManyFiles(class MainWindow &window, const ManyFilesOptions &options)
             // Taking turns at going first, so that neither side gains from the order.
             std::pair<double, double> minimal;
             RunFigures program;
-            if (rep % 2 == 0) {
+            if (options.turns) {
+                program = run.Program(size, false, true);
+                // A run too short for a turn is taken against the loop on its own.
+                if (program.turnUnits == 0)
+                    minimal = run.Minimal(size);
+                else
+                    minimal = {program.turnSeconds * size / program.turnUnits,
+                        program.turnCpuSeconds * size / program.turnUnits};
+            } else if (rep % 2 == 0) {
                 minimal = run.Minimal(size);
                 program = run.Program(size, false);
             } else {

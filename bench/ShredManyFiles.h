@@ -14,6 +14,9 @@ struct ManyFilesOptions {
     bool trace = false;
     // Only the files listed one by one.
     bool listedOnly = false;
+    // The run and the minimal loop take turns within each run (see ProgramRun) instead of
+    // running one after the other.
+    bool turns = false;
 };
 
 // Times the run on many small files and on a deep tree against the minimal loop.

@@ -3,12 +3,14 @@
 // loop during a pass and how soon Stop takes effect; then the run on many small files and a
 // deep tree against the minimal loop (ShredManyFiles.cpp). Run by hand:
 //   bench_shred [--folder DIR] [--size MiB] [--memory-size MiB] [--reps N] [--trace]
-//               [--files N] [--depth N] [--only large|many|listed]
+//               [--files N] [--depth N] [--only large|many|listed] [--turns]
 //   bench_shred --folder DIR --files N --only make-listed|minimal-listed
 // The last form makes N small files in DIR, or shreds them with the minimal loop and prints
 // the seconds: the two halves of shred_listed_e2e.sh, which times the program itself.
 // DIR must be on the disk to measure (default: /var/tmp); it needs room for the largest file.
-// --trace prints every wait of the event loop over 100 ms. The main window is shown
+// --trace prints every wait of the event loop over 100 ms. With --turns, the run on many files
+// and the minimal loop take turns within each run, so that a disk whose speed wanders meets
+// both alike (ShredManyFiles.cpp). The main window is shown
 // (offscreen), so that the progress display costs what it costs a user.
 // A slow disk can be imitated as root with a loop-mounted ext4 image and the cgroup v1 blkio
 // throttle (blkio.throttle.write_bps_device of the loop device) on the benchmark's process.
@@ -45,6 +47,7 @@ namespace {
 constexpr qint64 MiB = 1024 * 1024;
 constexpr qint64 Block = 4 * MiB;
 bool g_trace = false;
+bool g_turns = false;
 
 struct Options {
     QString folder = u"/var/tmp"_s;
@@ -77,8 +80,10 @@ Options Parse(int argc, char **argv)
         else if (name == "--only")
             options.only = value;
     }
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         g_trace = g_trace || QByteArray(argv[i]) == "--trace";
+        g_turns = g_turns || QByteArray(argv[i]) == "--turns";
+    }
     return options;
 }
 
@@ -262,6 +267,7 @@ int main(int argc, char **argv)
         many.reps = options.reps;
         many.trace = g_trace;
         many.listedOnly = options.only == "listed";
+        many.turns = g_turns;
         BenchManyFiles(window, many);
     }
 
