@@ -10,9 +10,9 @@ class QWidget;
 // reaches the screen, but no sooner than Interval after the window's last drawing. A loop
 // that refreshes its controls thousands of times a second then draws about 25 times a
 // second, which a person cannot tell from drawing every value, and the work is not held up
-// by a round trip to the display per value. A window slow to draw is drawn less often, so that
-// drawing takes no more than a fortieth of the work's time, yet at least every
-// LongestInterval. What is held back is drawn once its time is up,
+// by a round trip to the display per value. A window slow to draw (a large one, a slow
+// display) is drawn less often, so that drawing takes no more than a fortieth of the work's
+// time, yet at least every LongestInterval. What is held back is drawn once its time is up,
 // at the next pass of the event loop, so the screen catches up with the last values as soon
 // as the work hands control to the event loop, waits or ends. While the program only waits
 // for the user, every drawing is made at once.
