@@ -222,9 +222,7 @@ RunFigures ProgramRun(class MainWindow &window, bool trace, bool measureHeap, co
             QElapsedTimer loop;
             loop.start();
             figures.turnUnits += turn();
-            const qint64 spent = loop.nsecsElapsed();
-            figures.turnSeconds += spent / 1e9;
-            turnsNs += spent;
+            turnsNs += loop.nsecsElapsed();
             figures.turnCpuSeconds += CpuSeconds() - cpu;
             // The loop's turn is no wait of the run's.
             last = turnStarted = timer.nsecsElapsed();
@@ -234,6 +232,7 @@ RunFigures ProgramRun(class MainWindow &window, bool trace, bool measureHeap, co
     timer.start();
     window.ShredItems(false);
     figures.seconds = (timer.nsecsElapsed() - turnsNs) / 1e9;
+    figures.turnSeconds = turnsNs / 1e9;
     figures.cpuSeconds = CpuSeconds() - cpu - figures.turnCpuSeconds;
     longest = std::max(longest, timer.nsecsElapsed() - last);
     figures.longestWaitMs = longest / 1e6;
@@ -290,10 +289,10 @@ public:
     {
         Make(size);
         std::vector<QByteArray> batches;
+        if (turns)
+            ::mkdir(m_loopPath.constData(), 0700);
         for (int made = 0; turns && made < size; made += kTurnUnits) {
             batches.push_back(m_loopPath + '/' + QByteArray::number(batches.size()));
-            if (batches.size() == 1)
-                ::mkdir(m_loopPath.constData(), 0700);
             if (m_case == Case::Tree)
                 MakeTree(batches.back(), kTurnUnits);
             else

@@ -80,7 +80,8 @@ program_seconds() {
 # The program's time per file over the loop's, the two taking turns (see above).
 turns_ratio() {
     make_files
-    local chunk=250 chunks=$(((files + 249) / 250)) c
+    local chunk=250 chunks c
+    chunks=$(((files + chunk - 1) / chunk))
     rm -rf "$items/loop"
     mkdir -p "$items/loop"
     for ((c = 0; c < chunks; c++)); do
@@ -89,6 +90,12 @@ turns_ratio() {
     start_program
     local program_ns=0 program_files=0 loop_seconds=0 loop_files=0 left=$files now start
     c=0
+    loop_turn() {
+        loop_seconds=$(echo "$loop_seconds + $("$bench" --folder "$items/loop/$c" --files "$chunk" \
+            --only minimal-listed | awk '{print $3}')" | bc)
+        loop_files=$((loop_files + chunk))
+        c=$((c + 1))
+    }
     stopped() { [ "$(sed 's/.*) //' "/proc/$app_pid/stat" | cut -d' ' -f1)" = T ]; }
     xdotool key ctrl+s
     while :; do
@@ -102,15 +109,12 @@ turns_ratio() {
         program_files=$((program_files + left - now))
         left=$now
         ((left > 0)) || break
-        if ((c < chunks)); then
-            loop_seconds=$(echo "$loop_seconds + $("$bench" --folder "$items/loop/$c" --files "$chunk" \
-                --only minimal-listed | awk '{print $3}')" | bc)
-            loop_files=$((loop_files + chunk))
-            c=$((c + 1))
-        fi
+        ((c < chunks)) && loop_turn
         kill -CONT "$app_pid"
     done
     kill -CONT "$app_pid"
+    # A program done within its first turn is taken against one turn of the loop after it.
+    ((loop_files > 0)) || loop_turn
     quit_program
     rm -rf "$items/loop"
     echo "$program_ns $program_files $loop_seconds $loop_files" | awk '{
