@@ -105,10 +105,11 @@ TEST_F(SingleInstanceTest, ItemsHandedOverWhileAModalWindowIsUpWaitForIt)
     ASSERT_TRUE(second->waitForFinished(15000));
     EXPECT_EQ(second->exitCode(), 0);
     ASSERT_TRUE(WaitForLine(first, "open " + QFile::encodeName(file)));
+    // Seen by the time the item arrives: the code that asked already has its answer.
     const QList<QByteArray> lines = m_seen[first].split('\n');
-    EXPECT_LT(lines.indexOf("modal closed"), lines.indexOf("open " + QFile::encodeName(file)))
-        << "the item arrived while the modal window was up";
-    EXPECT_GE(lines.indexOf("modal closed"), 0);
+    const qsizetype closed = lines.indexOf("modal closed");
+    EXPECT_TRUE(closed >= 0 && closed < lines.indexOf("open " + QFile::encodeName(file)))
+        << "the item arrived before the modal window's answer was taken:\n" << m_seen[first].constData();
 }
 
 TEST_F(SingleInstanceTest, EveryArgumentIsTheItemTheSystemMeansByIt)

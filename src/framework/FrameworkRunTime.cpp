@@ -3,6 +3,7 @@
 #include "framework/Application.h"
 #include "framework/Exceptions.h"
 #include "framework/Keyboard.h"
+#include "framework/ModalAnswer.h"
 #include "framework/SingleInstance.h"
 #include "framework/Window.h"
 
@@ -108,10 +109,11 @@ std::optional<QByteArray> AbsoluteArgument(const QByteArray &argument)
 
 // Another start handed over its paths (none: it asked for the main window). While a modal
 // window is up, the user is answering something about the list as it stands, such as the
-// question before a shred: what arrives then waits until the answer is given.
+// question before a shred: what arrives then waits until the code that asked has the answer,
+// not just until the window is gone, or a run could take a row nobody was asked about.
 void DeliverHandOver(const QList<QByteArray> &paths)
 {
-    if (QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget() || ModalAnswer::Awaited()) {
         QTimer::singleShot(100, qApp, [paths] { DeliverHandOver(paths); });
         return;
     }

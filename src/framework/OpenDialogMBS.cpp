@@ -1,7 +1,7 @@
 #include "framework/OpenDialogMBS.h"
 
 #include "framework/Exceptions.h"
-#include "framework/KeyboardReturn.h"
+#include "framework/ModalAnswer.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -80,7 +80,7 @@ void OpenDialogMBS::ShowDialog()
     dialog.setWindowTitle(WindowTitle);
     if (InitialDirectory)
         dialog.setDirectory(QFile::decodeName(InitialDirectory->NativePath()));
-    const KeyboardReturn keyboardReturn;
+    const ModalAnswer answer;
     if (dialog.exec() != QDialog::Accepted)
         return;
     for (const QString &path : dialog.Chosen()) {

@@ -1,6 +1,6 @@
 #include "framework/SelectFolderDialog.h"
 
-#include "framework/KeyboardReturn.h"
+#include "framework/ModalAnswer.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -19,7 +19,7 @@ std::optional<FolderItem> SelectFolderDialog::ShowModal()
         dialog.setLabelText(QFileDialog::FileName, PromptText);
     if (InitialDirectory)
         dialog.setDirectory(QFile::decodeName(InitialDirectory->NativePath()));
-    const KeyboardReturn keyboardReturn;
+    const ModalAnswer answer;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     std::optional<FolderItem> folder = GetTrueFolderItem(dialog.selectedFiles().constFirst());

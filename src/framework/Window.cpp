@@ -2,8 +2,8 @@
 
 #include "framework/Application.h"
 #include "framework/Control.h"
-#include "framework/KeyboardReturn.h"
 #include "framework/MenuBar.h"
+#include "framework/ModalAnswer.h"
 #include "framework/PushButton.h"
 #include "framework/Screen.h"
 #include "framework/Toolbar.h"
@@ -316,9 +316,9 @@ void Window::ShowModal()
     if (m_closed)
         return;
     setWindowModality(Qt::ApplicationModal);
-    const KeyboardReturn keyboardReturn;
+    const ModalAnswer answer;
     QRect area;
-    QWidget *over = m_placement == 1 ? keyboardReturn.Before() : nullptr;
+    QWidget *over = m_placement == 1 ? answer.Before() : nullptr;
     if (over && over != this) {
         area = over->geometry();
     } else {

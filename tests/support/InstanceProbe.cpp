@@ -3,10 +3,12 @@
 #include "framework/Application.h"
 #include "framework/FrameworkRunTime.h"
 #include "framework/ResourcesFolder.h"
+#include "framework/Window.h"
 
 #include <QCoreApplication>
-
-#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -25,14 +27,25 @@ public:
             return;
         }
         Say("ready");
-        // Asked to, hold a modal window up for a while, as a question would be.
+        // Asked to, hold a modal window up for a while, as a question would be. The window
+        // goes a moment before the code that asked has its answer, and the event loop handles
+        // what it holds in between: here for long enough to be sure to meet a hand-over.
         if (qEnvironmentVariableIsSet("PROBE_MODAL"))
             QTimer::singleShot(0, [] {
-                QDialog dialog;
-                QTimer::singleShot(1500, &dialog, &QDialog::accept);
+                QPointer<Window> window = new Window(1);
+                QTimer::singleShot(1500, window, [window] {
+                    window->Hide();
+                    QElapsedTimer answering;
+                    answering.start();
+                    while (answering.elapsed() < 400) {
+                        QCoreApplication::processEvents();
+                        QThread::msleep(10);
+                    }
+                });
                 Say("modal open");
-                dialog.exec();
+                window->ShowModal();
                 Say("modal closed");
+                delete window;
             });
     }
     void Event_OpenDocument(const std::optional<FolderItem> &item) override
