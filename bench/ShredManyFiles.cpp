@@ -269,15 +269,9 @@ public:
     // Seconds and processor seconds.
     std::pair<double, double> Minimal(int size)
     {
-        Make(size);
+        MakeAt(Top(), size);
         const double cpu = CpuSeconds();
-        double seconds = 0;
-        if (m_case == Case::Folder)
-            seconds = MinimalFolder(m_folder);
-        else if (m_case == Case::Listed)
-            seconds = MinimalListed(m_folder, size);
-        else
-            seconds = MinimalTree(m_tree, size);
+        const double seconds = MinimalAt(Top(), size);
         const double cpuSeconds = CpuSeconds() - cpu;
         ::rmdir(m_folder.constData());
         return {seconds, cpuSeconds};
@@ -287,29 +281,22 @@ public:
     // ProgramRun): as many as the run's.
     RunFigures Program(int size, bool measureHeap, bool turns = false)
     {
-        Make(size);
+        MakeAt(Top(), size);
         std::vector<QByteArray> batches;
         if (turns)
             ::mkdir(m_loopPath.constData(), 0700);
         for (int made = 0; turns && made < size; made += kTurnUnits) {
             batches.push_back(m_loopPath + '/' + QByteArray::number(batches.size()));
-            if (m_case == Case::Tree)
-                MakeTree(batches.back(), kTurnUnits);
-            else
-                MakeFolderOfFiles(batches.back(), kTurnUnits);
+            MakeAt(batches.back(), kTurnUnits);
         }
         std::size_t next = 0;
         const LoopTurn turn = [&]() -> int {
             if (next == batches.size())
                 return 0;
             const QByteArray &batch = batches.at(next++);
-            if (m_case == Case::Folder)
-                MinimalFolder(batch);
-            else if (m_case == Case::Listed) {
-                MinimalListed(batch, kTurnUnits);
-                ::rmdir(batch.constData());
-            } else
-                MinimalTree(batch, kTurnUnits);
+            MinimalAt(batch, kTurnUnits);
+            // The files listed one by one leave their folder behind.
+            ::rmdir(batch.constData());
             return kTurnUnits;
         };
         Listbox *list = m_window.Listbox1();
@@ -318,7 +305,7 @@ public:
             for (int n = 0; n < size; ++n)
                 m_window.AddItem(*FolderItem::FromNativePath(m_folder + '/' + SmallName(n)));
         } else {
-            m_window.AddItem(*FolderItem::FromNativePath(m_case == Case::Tree ? m_tree : m_folder));
+            m_window.AddItem(*FolderItem::FromNativePath(Top()));
         }
         const RunFigures figures = ProgramRun(m_window, m_options.trace, measureHeap, turns ? turn : LoopTurn());
         QDir(QFile::decodeName(m_loopPath)).removeRecursively();
@@ -332,12 +319,26 @@ public:
     qsizetype Left() const { return m_left; }
 
 private:
-    void Make(int size)
+    // Where the case's files are made: the top of the tree, or the folder of the files.
+    const QByteArray &Top() const { return m_case == Case::Tree ? m_tree : m_folder; }
+
+    // The case's files (or tree levels), made at top.
+    void MakeAt(const QByteArray &top, int size) const
     {
         if (m_case == Case::Tree)
-            MakeTree(m_tree, size);
+            MakeTree(top, size);
         else
-            MakeFolderOfFiles(m_folder, size);
+            MakeFolderOfFiles(top, size);
+    }
+
+    // The minimal loop over the case's files made at top; its seconds.
+    double MinimalAt(const QByteArray &top, int size) const
+    {
+        if (m_case == Case::Folder)
+            return MinimalFolder(top);
+        if (m_case == Case::Listed)
+            return MinimalListed(top, size);
+        return MinimalTree(top, size);
     }
 
     class MainWindow &m_window;
