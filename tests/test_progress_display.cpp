@@ -3,6 +3,7 @@
 // last values as soon as the run waits or ends.
 #include "ShredFixture.h"
 
+#include "framework/BinaryStream.h"
 #include "framework/Label.h"
 #include "framework/Listbox.h"
 #include "framework/ProgressBar.h"
@@ -209,10 +210,19 @@ TEST_F(ProgressDisplay, AWindowSlowToDrawIsDrawnLessOftenButNeverStandsStillLong
         longestBetweenHandOvers = std::max(longestBetweenHandOvers, slow.clock.elapsed() - lastHandOver);
         lastHandOver = slow.clock.elapsed();
     });
+    // Now and then a pass takes longer to reach the disk than the display may stand still,
+    // as on a disk slow to sync: the run is under way all the same.
+    int flushes = 0;
+    BinaryStream::SetFailureHook([&flushes](BinaryStream::Operation operation) {
+        if (operation == BinaryStream::Operation::Flush && ++flushes % 100 == 50)
+            QThread::msleep(300);
+        return false;
+    });
     slow.clock.start();
 
     W().ShredItems(false);
     Application::SetDoEventsHook(nullptr);
+    ASSERT_GE(flushes, 200);
 
     EXPECT_FALSE(Exists(PathIn(u"many"_s)));
     ASSERT_GE(slow.drawn.size(), 4);

@@ -2,14 +2,27 @@
 
 #include "framework/ExecutableFile.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QPointer>
 
 namespace {
 Application *g_instance = nullptr;
 std::function<void()> g_doEventsHook;
-QElapsedTimer g_lastHandOver;
-constexpr qint64 kHandingOverMs = 250;
+bool g_handingOver = false;
+QPointer<QAbstractEventDispatcher> g_watchedDispatcher;
+
+// The loop that hands over is done, or waits for a nested one, once the event loop waits for
+// events: until then, however long the work between two hand-overs takes (a disk slow to
+// sync), it is still under way.
+void WatchForTheEventLoopWaiting()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || dispatcher == g_watchedDispatcher)
+        return;
+    g_watchedDispatcher = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { g_handingOver = false; });
+}
 } // namespace
 
 Application::Application()
@@ -48,13 +61,14 @@ void Application::DoEvents(int milliseconds)
     Q_UNUSED(milliseconds);
     if (g_doEventsHook)
         g_doEventsHook();
-    g_lastHandOver.start();
+    WatchForTheEventLoopWaiting();
+    g_handingOver = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 bool Application::HandsOverNow()
 {
-    return g_lastHandOver.isValid() && g_lastHandOver.elapsed() < kHandingOverMs;
+    return g_handingOver;
 }
 
 void Application::Quit(int exitCode)

@@ -34,7 +34,7 @@ public:
     // Lets the event loop handle every pending event, then returns.
     void DoEvents(int milliseconds = -1);
     // Whether a loop of the program's own is under way that hands control to the event loop
-    // with DoEvents: the last hand-over was less than 250 ms ago.
+    // with DoEvents: it has handed over, and the event loop has not waited for events since.
     static bool HandsOverNow();
     // Ends the event loop; the process then exits with the code.
     void Quit(int exitCode = 0);
